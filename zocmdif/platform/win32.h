@@ -22,11 +22,19 @@
 #else
 
 #include "zocmdif/platform/posix/errors.h"
+#include "zocmdif/platform/posix/events.h"
+#include "zocmdif/platform/posix/files.h"
 #include "zocmdif/platform/posix/handles.h"
 #include "zocmdif/platform/posix/locks.h"
+#include "zocmdif/platform/posix/messages.h"
+#include "zocmdif/platform/posix/modules.h"
+#include "zocmdif/platform/posix/pipes.h"
+#include "zocmdif/platform/posix/ports.h"
 #include "zocmdif/platform/posix/process.h"
+#include "zocmdif/platform/posix/serial.h"
 #include "zocmdif/platform/posix/text.h"
 #include "zocmdif/platform/posix/threads.h"
 #include "zocmdif/platform/posix/types.h"
+#include "zocmdif/platform/posix/waits.h"
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdarg>
+
 #include "zocmdif/platform/posix/types.h"
 
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -47,3 +49,11 @@ ZO_API void SetLastError(DWORD error);
 
 /// The text of an errno value. It lasts until the calling thread's next call.
 ZO_API wchar_t* _wcserror(int error);
+
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
+constexpr DWORD FORMAT_MESSAGE_MAX_WIDTH_MASK = 0xFF;
+
+/// The English text of a system error, with a line end, in the caller's buffer.
+ZO_API DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD error, DWORD language, LPWSTR text, DWORD size,
+                            std::va_list* arguments);

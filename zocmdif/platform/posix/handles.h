@@ -4,4 +4,5 @@
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(-1))
 
+/// A handle's value is never given out twice, so every later use of it fails with ERROR_INVALID_HANDLE.
 ZO_API BOOL CloseHandle(HANDLE handle);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zocmdif/platform/posix/errors.h"
+#include "zocmdif/platform/posix/modules.h"
 #include "zocmdif/platform/posix/utf8.h"
 
 using namespace zo::posix;

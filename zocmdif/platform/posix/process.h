@@ -20,9 +20,11 @@ ZO_API void GetLocalTime(SYSTEMTIME* time);
 /// Writes to the standard error stream, as UTF-8.
 ZO_API void OutputDebugStringW(LPCWSTR text);
 
-/// The path of `module`, or of the program if that is null, with '/' between its parts. A path that does not
-/// fit is cut, and the result is then `size`.
-ZO_API DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size);
+ZO_API DWORD GetCurrentProcessId();
+ZO_API HANDLE GetCurrentProcess();
+
+/// Counts the handles of this layer that are open.
+ZO_API BOOL GetProcessHandleCount(HANDLE process, LPDWORD count);
 
 constexpr int _SH_DENYNO = 0x40;
 

@@ -1,4 +1,5 @@
 #include "zocmdif/platform/posix/threads.h"
+#include "zocmdif/platform/posix/waits.h"
 
 #include <unistd.h>
 
