@@ -22,14 +22,14 @@ inline std::ostream& operator<<(std::ostream& out, Link link) {
 struct Outlet {
     /// The COM number; 0 takes a free one. Linux only: under Wine the numbers are shared between tests.
     int port = 0;
-    /// What the port list says of the port. Linux only: Wine lists no ports.
+    /// What the port list says of the port; the friendly name adds " (COMn)". Linux only: Wine lists no
+    /// ports.
     std::string description = "Communications Port";
     /// The name of the USB driver device.
     std::string driver = "CRVNUSBDRV";
 };
 
 class Endpoint;
-class PortClaim;
 
 /// The device's end of a real endpoint of the operating system. It starts plugged in, and the host may open
 /// and close its own end any number of times. Most tests want a Rig, which serves a cable.
@@ -63,7 +63,7 @@ public:
 private:
     const Link m_link;
     Outlet m_outlet;
-    std::unique_ptr<PortClaim> m_claim;
+    const std::shared_ptr<void> m_portClaim;
     std::atomic<bool> m_plugged = false;
     std::mutex m_reading;
     std::mutex m_writing;

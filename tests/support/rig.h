@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -55,7 +56,7 @@ public:
     /// Waits until Received holds these bytes, so many times. The device has then seen them too.
     [[nodiscard]] bool WaitFor(const Bytes& bytes, int times = 1);
 
-    /// Cuts what is sent from now on into transfers of at most this size.
+    /// Cuts what is sent from now on into transfers of at most this size, which is not 0.
     void Split(std::size_t size);
 
     /// Pauses before each transfer from now on.
@@ -88,7 +89,7 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     struct Faults {
-        std::size_t transferSize = 0;
+        std::size_t transferSize = SIZE_MAX;
         Duration pause{};
         std::map<std::size_t, std::optional<unsigned char>> damage;  // By position: bits to flip, or a loss.
         Clock::time_point silentUntil;
@@ -106,12 +107,13 @@ private:
     void WriteNext(Lock& lock);
     void TickByTheClock(Lock& lock);
     bool IsSilent() const;
+    void Enqueue(const Bytes& transfer);
     Bytes Damaged(const Bytes& bytes);
 
     template <typename Action>
     void Change(Action action);
 
-    Device* const m_device;
+    Device& m_device;
     Cable m_cable;
 
     // Held from a call of the device until its words are queued, so that they keep their order.
@@ -125,6 +127,7 @@ private:
     Faults m_faults;
     Clock::duration m_period{};
     Clock::time_point m_nextTick;
+    bool m_answering = false;
     bool m_writing = false;
     bool m_plugged = true;
     bool m_ending = false;
