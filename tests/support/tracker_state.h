@@ -28,6 +28,9 @@ enum class Model {
 
 constexpr int kMostStations = 16;
 
+constexpr std::uint32_t BitOf(int number) { return 1u << (number - 1); }
+constexpr std::uint32_t MapOfFirst(int count) { return (1u << count) - 1; }
+
 /// The settings of a sensor or, on a VIREL, of the marker of one frequency.
 struct StationSettings {
     /// A KELMARDON has no line end, so it starts with 2, 4.
@@ -143,15 +146,14 @@ struct TrackerState {
 
     bool streaming = false;
     std::uint32_t nextFrame = 0;  ///< Single and continuous frames count alike.
-    std::uint32_t timeStamp = 0;  ///< Also grows by one with each frame.
+    std::uint32_t timeStamp = 0;  ///< Grows by 4 with each frame.
     int frameError = ' ';         ///< The error byte of every record of a frame.
     std::function<Pose(std::uint32_t frame, int station)> poseOf = NumberedPose;
 
     int restarts = 0;
-    /// The ticks of silence between a restart and its banner. The host must not get the banner as the reply
-    /// to a synchronous restart. Input that comes sooner is served at once, and the banner is left out.
-    int bootTicks = 500;
-    std::optional<int> ticksToBanner;
+    /// The first tick after a restart gives the banner, so that a host which waits for no more than an empty
+    /// reply gets that. Input that comes before the tick is served at once, and the banner is left out.
+    bool bannerDue = false;
 
     // VIREL only. A restart keeps the receptors and the installed markers.
     int frequencies;  ///< 12, or 4 on a VIREL2.
