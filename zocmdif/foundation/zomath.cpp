@@ -1,0 +1,34 @@
+#include "zocmdif/foundation/zomath.h"
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+const double CZoMath::ScaleFactorPos[4][4] = {
+    {1.0, IN_TO_FT, IN_TO_CM, IN_TO_M},
+    {FT_TO_IN, 1.0, FT_TO_CM, FT_TO_M},
+    {CM_TO_IN, CM_TO_FT, 1.0, CM_TO_M},
+    {M_TO_IN, M_TO_FT, M_TO_CM, 1.0},
+};
+
+bool CZoMath::fpEQ(float a, float b) {
+    constexpr double kTolerance = 1e-5;
+    // From about 1e11 on, adding the tolerance no longer changes a double.
+    if (a == b) return std::isfinite(a);
+    return b - kTolerance < a && a < b + kTolerance;
+}
+
+bool CZoMath::isnan(float value) { return !std::isfinite(value); }
+
+double CZoMath::rint(double value) {
+    const double whole = std::trunc(value);
+    // Adding 0 turns a negative zero into a plain one.
+    return whole + (std::fabs(value - whole) > 0.5 ? std::copysign(1.0, value) : 0.0);
+}
+
+unsigned char CZoMath::CalcXOR(const unsigned char* bytes, unsigned short count) {
+    return static_cast<unsigned char>(std::accumulate(bytes, bytes + count, 0, std::bit_xor()));
+}
+
+int CZoMath::count_bits(unsigned int bits) { return std::popcount(bits); }
