@@ -24,7 +24,8 @@ constexpr std::size_t kCableLength = 15;
 std::string AsText(Bytes payload) {
     payload.resize((payload.size() + 3) / 4 * 4);
     std::string text;
-    for (Decoder decoder(payload); !decoder.AtEnd();) text += " " + std::to_string(decoder.Unsigned(4));
+    for (Decoder decoder(payload); !decoder.AtEnd();)
+        text.append(" ").append(std::to_string(decoder.Unsigned(4)));
     return text;
 }
 
