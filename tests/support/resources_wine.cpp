@@ -10,6 +10,8 @@
 
 #include <winternl.h>
 
+extern "C" NTSTATUS NTAPI NtQueryEvent(HANDLE event, int subject, void* answer, ULONG size, ULONG* used);
+
 namespace zo::test {
 namespace {
 
@@ -24,6 +26,15 @@ Bytes ProcessList() {
     }
 }
 
+bool IsAutoResetEvent(HANDLE handle) {
+    constexpr int kBasicInformation = 0;
+    struct {
+        LONG resetsItself, isSet;
+    } event{};
+    return NT_SUCCESS(NtQueryEvent(handle, kBasicInformation, &event, sizeof event, nullptr)) &&
+           event.resetsItself;
+}
+
 /// Wine's GetProcessHandleCount says 0, and its list of processes gives the size of the handle table, free
 /// slots included. So each slot is asked.
 int OpenHandles(ULONG slots) {
@@ -31,7 +42,8 @@ int OpenHandles(ULONG slots) {
     int count = 0;
     for (ULONG slot = 1; slot <= slots; ++slot) {
         DWORD flags = 0;
-        if (GetHandleInformation(ULongToHandle(slot * kHandleStep), &flags)) ++count;
+        const HANDLE handle = ULongToHandle(slot * kHandleStep);
+        if (GetHandleInformation(handle, &flags) && !IsAutoResetEvent(handle)) ++count;
     }
     return count;
 }
