@@ -248,11 +248,11 @@ std::basic_string<Char> FormatWhole(const Char* format, va_list args) {
 }  // namespace
 
 std::size_t VFormatTo(std::span<wchar_t> out, const wchar_t* format, va_list args) {
-    return Formatter(out, format, args).Run();
+    return Formatter<wchar_t>(out, format, args).Run();
 }
 
 std::size_t VFormatTo(std::span<char> out, const char* format, va_list args) {
-    return Formatter(out, format, args).Run();
+    return Formatter<char>(out, format, args).Run();
 }
 
 std::size_t FormatTo(std::span<wchar_t> out, const wchar_t* format, ...) {
