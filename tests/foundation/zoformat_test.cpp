@@ -1,0 +1,59 @@
+#include "zocmdif/foundation/zoformat.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+
+#include "zocmdif/foundation/zotypes.h"
+
+namespace zo::test {
+namespace {
+
+TEST(Format, GivesIntegersTheirWindowsWidths) {
+    EXPECT_EQ(Format("%d|%5d|%-5d|%05d|%+d|% d|%.3d", -7, 42, 42, -42, 1, 1, 5),
+              "-7|   42|42   |-0042|+1| 1|005");
+    EXPECT_EQ(Format("%x|%08X|%#x|%#x|%#.2x|%o", 255, 0xBEEF, 5, 0, 1, 8), "ff|0000BEEF|0x5|0|0x01|10");
+    EXPECT_EQ(Format("%ld|%lx|%lu", -1L, -1L, -1L), "-1|ffffffff|4294967295");
+    EXPECT_EQ(Format("%lld|%I64x|%hd", std::numeric_limits<long long>::min(), 1LL << 40, 0xFFFF),
+              "-9223372036854775808|10000000000|-1");
+}
+
+TEST(Format, WritesFloats) {
+    EXPECT_EQ(Format("%f|%+0*.*f|% 10.4f|%-6.1f|", 1.5, 9, 5, -2.25, 3.0, 0.5),
+              "1.500000|-02.25000|    3.0000|0.5   |");
+    EXPECT_EQ(Format("%.2e|%E|%g|%g", 12345.0, 0.5, 0.25, 1e10), "1.23e+04|5.000000E-01|0.25|1e+10");
+    EXPECT_EQ(Format("%+09.5f", std::numeric_limits<double>::infinity()), "     +inf");
+    EXPECT_EQ(Format("%.0f", 1e308).size(), 309U);
+}
+
+TEST(Format, TakesTextOfTheWidthThatWindowsDoes) {
+    EXPECT_EQ(Format(L"%s|%hs|%S|%ls|%c|%%", L"wide", "narrow", "other", L"long", L'x'),
+              L"wide|narrow|other|long|x|%");
+    EXPECT_EQ(Format("%s|%ls|%-3s|%3c", "narrow", L"wide", "a", 'b'), "narrow|wide|a  |  b");
+    EXPECT_EQ(Format(L"%s|%hs|%", static_cast<wchar_t*>(nullptr), "100%d"), L"(null)|100%d|");
+
+    const char unterminated[] = {'a', 'b'};
+    EXPECT_EQ(Format(L"%.*hs", 2, unterminated), L"ab");
+}
+
+TEST(Format, CutsWhatDoesNotFitAndSaysSo) {
+    wchar_t text[5];
+    EXPECT_EQ(FormatTo(text, L"%d%s", 12, L"3456"), 6U);
+    EXPECT_STREQ(text, L"1234");
+}
+
+TEST(Format, KeepsTheDecimalPointUnderADecimalComma) {
+    static char localeFolder[] = "LOCPATH=" ZO_TEST_LOCALES;
+    putenv(localeFolder);
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "German"));
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    CZo3Vector vector;
+    EXPECT_TRUE(vector.Extract("1.5 0 -2.25"));
+    EXPECT_EQ(CmdText(vector), "+01.50000,+00.00000,-02.25000");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace zo::test
