@@ -1,13 +1,13 @@
 #include "zocmdif/platform/posix/process.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <string>
 
-#include "zocmdif/platform/posix/errors.h"
-#include "zocmdif/platform/posix/modules.h"
-#include "zocmdif/platform/posix/utf8.h"
+#include "zocmdif/platform/posix/internal/failure.h"
+#include "zocmdif/platform/posix/internal/object.h"
+#include "zocmdif/platform/posix/internal/utf8.h"
 
 using namespace zo::posix;
 
@@ -30,13 +30,14 @@ void OutputDebugStringW(LPCWSTR text) {
     if (text) std::fputs(ToUtf8(text).c_str(), stderr);
 }
 
-DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD size) {
-    std::error_code ignored;
-    const std::wstring name = FromUtf8(std::filesystem::read_symlink("/proc/self/exe", ignored).native());
-    if (size > 0) path[name.copy(path, size - 1)] = L'\0';
-    if (name.size() < size) return name.size();
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return size;
+DWORD GetCurrentProcessId() { return getpid(); }
+
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(-1); }
+
+BOOL GetProcessHandleCount(HANDLE process, LPDWORD count) {
+    if (process != GetCurrentProcess()) return Fail(ERROR_INVALID_HANDLE);
+    *count = Handles().Size();
+    return TRUE;
 }
 
 std::FILE* _wfsopen(const wchar_t* path, const wchar_t* mode, int) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "zocmdif/platform/posix/errors.h"
-#include "zocmdif/platform/posix/utf8.h"
+#include "zocmdif/platform/posix/internal/failure.h"
+#include "zocmdif/platform/posix/internal/utf8.h"
 
 using namespace zo::posix;
 
@@ -30,11 +30,6 @@ std::optional<char> To1252(wchar_t c) {
     return static_cast<char>(kFirstSpecial + index);
 }
 
-int Refuse(DWORD error) {
-    SetLastError(error);
-    return 0;
-}
-
 bool AreValid(UINT codePage, const void* text, int length, const void* out, int size) {
     return (codePage == CP_ACP || codePage == CP_UTF8) && text && length != 0 && size >= 0 && (out || !size);
 }
@@ -48,20 +43,20 @@ template <class Text, class Char, class Convert = std::identity>
 int Deliver(const Text& text, Char* out, int size, Convert convert = {}) {
     const auto needed = static_cast<int>(text.size());
     std::transform(text.begin(), text.begin() + std::min(needed, size), out, convert);
-    return size == 0 || needed <= size ? needed : Refuse(ERROR_INSUFFICIENT_BUFFER);
+    return size == 0 || needed <= size ? needed : Fail(ERROR_INSUFFICIENT_BUFFER);
 }
 
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int length, LPWSTR out, int size) {
-    if (!AreValid(codePage, text, length, out, size)) return Refuse(ERROR_INVALID_PARAMETER);
+    if (!AreValid(codePage, text, length, out, size)) return Fail(ERROR_INVALID_PARAMETER);
     if (codePage == CP_UTF8) return Deliver(FromUtf8(View(text, length)), out, size);
     return Deliver(View(text, length), out, size, From1252);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, char* out, int size,
                         const char* substitute, BOOL* substituted) {
-    if (!AreValid(codePage, text, length, out, size)) return Refuse(ERROR_INVALID_PARAMETER);
+    if (!AreValid(codePage, text, length, out, size)) return Fail(ERROR_INVALID_PARAMETER);
     const std::wstring_view wide = View(text, length);
     if (codePage == CP_UTF8) return Deliver(ToUtf8(wide), out, size);
     if (substituted) *substituted = std::ranges::any_of(wide, [](wchar_t c) { return !To1252(c); });

@@ -1,14 +1,62 @@
 #include "zocmdif/platform/posix/threads.h"
-#include "zocmdif/platform/posix/waits.h"
 
-#include <unistd.h>
+#include "zocmdif/platform/posix/internal/failure.h"
+#include "zocmdif/platform/posix/internal/thread.h"
 
-#include <chrono>
-#include <thread>
+using namespace zo::posix;
 
-DWORD GetCurrentThreadId() { return gettid(); }
+HANDLE CreateThread(SECURITY_ATTRIBUTES*, std::size_t, LPTHREAD_START_ROUTINE routine, LPVOID argument,
+                    DWORD flags, LPDWORD id) {
+    if (!routine) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    const DWORD newId = Thread::NewId();
+    const auto thread = std::make_shared<Thread>(newId);
+    if (!thread->Start(routine, argument)) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
 
-void Sleep(DWORD ms) {
-    if (ms == 0) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (id) *id = newId;
+    if (!(flags & CREATE_SUSPENDED)) thread->Resume();
+    return Handles().Add(thread);
+}
+
+DWORD ResumeThread(HANDLE thread) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    return found ? found->Resume() : Fail(ERROR_INVALID_HANDLE, static_cast<DWORD>(-1));
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    if (!found) return Fail(ERROR_INVALID_HANDLE);
+    *exitCode = found->ExitCode();
+    return TRUE;
+}
+
+BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    if (!found) return Fail(ERROR_INVALID_HANDLE);
+    found->Terminate(exitCode);
+    return TRUE;
+}
+
+HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(-2); }
+
+DWORD GetCurrentThreadId() { return Thread::CurrentId(); }
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    if (!found) return Fail(ERROR_INVALID_HANDLE);
+    found->Priority() = priority;
+    return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    return found ? found->Priority().load() : Fail(ERROR_INVALID_HANDLE, THREAD_PRIORITY_ERROR_RETURN);
+}
+
+DWORD QueueUserAPC(PAPCFUNC routine, HANDLE thread, ULONG_PTR argument) {
+    const auto found = FindOrCurrentThread<Thread>(thread);
+    if (!found) return Fail(ERROR_INVALID_HANDLE);
+    if (!routine) return Fail(ERROR_INVALID_PARAMETER);
+    if (found->IsSignaled()) return Fail(ERROR_GEN_FAILURE);
+    found->QueueApc(UserApc{routine, argument});
+    return TRUE;
 }

@@ -1,4 +1,4 @@
-#include "zocmdif/platform/posix/utf8.h"
+#include "zocmdif/platform/posix/internal/utf8.h"
 
 #include <bit>
 
