@@ -17,8 +17,9 @@ class MuteDevice : public Device {
 
 int Occurrences(const Bytes& part, const Bytes& whole) {
     int count = 0;
-    for (auto found = std::ranges::search(whole, part); !found.empty(); ++count) {
-        found = std::ranges::search(std::ranges::subrange(found.end(), whole.end()), part);
+    for (auto from = whole.begin(); !part.empty(); from += std::ssize(part), ++count) {
+        from = std::search(from, whole.end(), part.begin(), part.end());
+        if (from == whole.end()) break;
     }
     return count;
 }
