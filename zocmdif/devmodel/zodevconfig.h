@@ -9,6 +9,7 @@
 #include "zocmdif/devmodel/zodevlabels.h"
 #include "zocmdif/devmodel/zodevstatus.h"
 #include "zocmdif/devmodel/zofilterinfo.h"
+#include "zocmdif/devmodel/zokdconfig.h"
 #include "zocmdif/devmodel/zomarkers.h"
 #include "zocmdif/devmodel/zosenconfig.h"
 #include "zocmdif/devmodel/zoserialinfo.h"
@@ -169,19 +170,21 @@ public:
     // Settings that belong to the markers on a VIREL, and to the sensors on every other model.
 
     /// Valid until the number of stations changes or the configuration is assigned to.
-    CZoOutputList* POutputList(int station);
-    const CZoOutputList* POutputList(int station) const;
+    CZoOutputList* POutputList(int station) { return SensorOrMarker(station).POutputList(); }
+    const CZoOutputList* POutputList(int station) const { return SensorOrMarker(station).POutputList(); }
     void SetOutputDataList(const CZoOutputList& list, const int& station);
 
     /// Neither takes 0 or -1.
-    int BoreSighted(int station) const;
-    void SetBoreSightState(const int& state, const int& station);
+    int BoreSighted(int station) const { return SensorOrMarker(station).BoreSighted(); }
+    void SetBoreSightState(const int& state, const int& station) {
+        SensorOrMarker(station).BoreSighted() = state;
+    }
 
     // VIREL.
 
     CZoVRActvMrkArray& VRActvMrkArray() { return m_markers; }
     const CZoVRActvMrkArray& VRActvMrkArray() const { return m_markers; }
-    CZoVRIncrements& VRIncrements(int marker);
+    CZoVRIncrements& VRIncrements(int marker) { return Marker(marker).Increments(); }
 
     /// Does nothing on other models.
     void SetVRIncrements(const CZoVRIncrements& increments, int marker);
@@ -199,8 +202,8 @@ public:
 
     // KELMARDON.
 
-    std::uint8_t& KDPnoFilter() { return m_kdPnoFilter; }
-    int& KDIncrementEn() { return m_kdIncrementEnabled; }
+    std::uint8_t& KDPnoFilter() { return m_kd.pnoFilter; }
+    int& KDIncrementEn() { return m_kd.incrementEnabled; }
 
     /// Its dump. Reading all of it also switches `KDIncrementEn` on.
     int ExtractKD(CZoStreamBuf& buf);
@@ -219,11 +222,11 @@ public:
 
 private:
     static constexpr int kCloseRangeWords = 16;
-    static constexpr std::uint8_t kDefaultKDPnoFilter = 2;
 
     static int IndexOf(int station) { return station > 0 ? station - 1 : -1; }
-    CZoSensorCfg& Sensor(int station) { return m_sensors[IndexOf(station)]; }
-    const CZoSensorCfg& Sensor(int station) const { return m_sensors[IndexOf(station)]; }
+    CZoSensorCfg& Sensor(int station) const { return m_sensors[IndexOf(station)]; }
+    CZoVRActvMrkCfg& Marker(int number) const { return m_markers[IndexOf(number)]; }
+    CZoSensorCfg& SensorOrMarker(int station) const;
     int MarkerCount() const;
 
     bool ExtractDumpHead(CZoStreamBuf& buf);
@@ -249,6 +252,5 @@ private:
     int m_vrAlEnabled = 0;
     eZoVROptMode m_vrOptMode = ZOVROPT_MARKERS;
     std::array<std::uint32_t, kCloseRangeWords> m_closeRange{};
-    std::uint8_t m_kdPnoFilter = kDefaultKDPnoFilter;
-    int m_kdIncrementEnabled = 1;
+    zo::KDConfig m_kd;
 };

@@ -22,6 +22,8 @@ inline constexpr int kConfigSlots = 4;
 inline constexpr int kLabelSize = 16;
 using Label = char[kLabelSize];
 
+inline constexpr Label kDefaultLabel = "Default";
+
 }  // namespace zo
 
 /// The labels of a tracker's stored configurations, and which of them is in use and loaded at start-up.
@@ -71,7 +73,7 @@ protected:
     zo::Label m_currentLabel{};
 
 private:
-    eZoConfigSlot SlotNamedBy(const char* label) const;
+    eZoConfigSlot FirstSlotWith(const char* label) const;
 
     eZoConfigSlot m_currentSlot = ZOSLOT_0;
     eZoConfigSlot m_startupSlot = ZOSLOT_0;
@@ -94,5 +96,7 @@ public:
     int Serialize(CZoStreamBuf& buf) const;
 
 private:
+    void UseNoMap(const char* label);
+
     int m_count = 0;
 };

@@ -22,6 +22,8 @@ bool TransferEach(Records& records, Transfer transfer, CZoStreamBuf& buf) {
 }  // namespace zo
 
 /// An array of records that checks its indexes. Resizing and assignment may move the elements.
+///
+/// As with a pointer, `const` fixes the array and not its elements.
 template <class T>
 class DevObjArray {
 public:
@@ -36,15 +38,11 @@ public:
     void Empty() { m_elements = std::vector<T>(); }
 
     /// Null when there are no elements.
-    T* Array() { return m_elements.empty() ? nullptr : m_elements.data(); }
-    const T* Array() const { return m_elements.empty() ? nullptr : m_elements.data(); }
+    T* Array() const { return m_elements.empty() ? nullptr : m_elements.data(); }
 
     /// Throws `zo::kThrownArrayEmpty` or `zo::kThrownIndexOutOfRange` when there is no such element.
-    T& operator[](int index) { return m_elements[Checked(index)]; }
-    const T& operator[](int index) const { return m_elements[Checked(index)]; }
+    T& operator[](int index) const { return m_elements[Checked(index)]; }
 
-    auto begin() { return m_elements.begin(); }
-    auto end() { return m_elements.end(); }
     auto begin() const { return m_elements.begin(); }
     auto end() const { return m_elements.end(); }
 
@@ -55,5 +53,5 @@ private:
         return index;
     }
 
-    std::vector<T> m_elements;
+    mutable std::vector<T> m_elements;
 };

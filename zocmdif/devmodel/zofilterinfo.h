@@ -81,7 +81,7 @@ public:
     void ToDispString(std::wstring& text, const wchar_t* format, wchar_t separator) const;
 
 private:
-    CZoFilterInfo PresetRow(int row) const;
+    const float* PresetRow(int row) const;
 
     eTDXFilter m_preset = ZOFILTER_NO_PRESET;
     const void* m_presets = nullptr;
