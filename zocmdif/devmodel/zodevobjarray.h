@@ -12,6 +12,13 @@ namespace zo {
 inline constexpr int kThrownArrayEmpty = 1;
 inline constexpr int kThrownIndexOutOfRange = 2;
 
+/// The index itself, provided that an array of this size has it.
+inline int CheckedIndex(int index, int size) {
+    if (size == 0) throw int{kThrownArrayEmpty};
+    if (index < 0 || index >= size) throw int{kThrownIndexOutOfRange};
+    return index;
+}
+
 /// Runs a reader or writer of the records on each of them in turn, and stops at the first that fails.
 template <class Records, class Transfer>
 bool TransferEach(Records& records, Transfer transfer, CZoStreamBuf& buf) {
@@ -41,17 +48,11 @@ public:
     T* Array() const { return m_elements.empty() ? nullptr : m_elements.data(); }
 
     /// Throws `zo::kThrownArrayEmpty` or `zo::kThrownIndexOutOfRange` when there is no such element.
-    T& operator[](int index) const { return m_elements[Checked(index)]; }
+    T& operator[](int index) const { return m_elements[zo::CheckedIndex(index, Size())]; }
 
     auto begin() const { return m_elements.begin(); }
     auto end() const { return m_elements.end(); }
 
 private:
-    int Checked(int index) const {
-        if (m_elements.empty()) throw int{zo::kThrownArrayEmpty};
-        if (index < 0 || index >= Size()) throw int{zo::kThrownIndexOutOfRange};
-        return index;
-    }
-
     mutable std::vector<T> m_elements;
 };

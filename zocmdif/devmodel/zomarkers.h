@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "zocmdif/devmodel/zodevobjarray.h"
 #include "zocmdif/devmodel/zosenconfig.h"
 #include "zocmdif/foundation/zomat3x3.h"
 #include "zocmdif/foundation/zostreambuf.h"
@@ -64,8 +65,8 @@ private:
 class ZO_API CZoVRInMrkVec : public std::vector<CZoVRInMrkInfo> {
 public:
     int Size() const { return static_cast<int>(size()); }
-    CZoVRInMrkInfo& ItemAt(int index);
-    const CZoVRInMrkInfo& ItemAt(int index) const;
+    CZoVRInMrkInfo& ItemAt(int index) { return data()[zo::CheckedIndex(index, Size())]; }
+    const CZoVRInMrkInfo& ItemAt(int index) const { return data()[zo::CheckedIndex(index, Size())]; }
     CZoVRInMrkInfo& operator[](int index) { return ItemAt(index); }
     const CZoVRInMrkInfo& operator[](int index) const { return ItemAt(index); }
 
@@ -182,7 +183,8 @@ public:
 
     /// Null unless the index leads to an installed marker. The text lives in the installed markers.
     const char* SNum(int index) const;
-    int& BoreSighted(int index) const { return (*this)[index].SensorCfg().BoreSighted(); }
+    int& BoreSighted(int index) { return (*this)[index].SensorCfg().BoreSighted(); }
+    int BoreSighted(int index) const { return (*this)[index].SensorCfg().BoreSighted(); }
 
     void Resize(unsigned int markers);
 

@@ -245,6 +245,16 @@ std::basic_string<Char> FormatWhole(const Char* format, va_list args) {
     return text;
 }
 
+/// The text behind the number, or null when the text is null or does not begin with one.
+template <class Number>
+const char* ScanNumber(const char* text, Number& value) {
+    if (!text) return nullptr;
+    text += std::strspn(text, " \t\n\v\f\r");
+    if (text[0] == '+' && text[1] != '-') ++text;
+    const auto [next, failure] = std::from_chars(text, text + std::strlen(text), value);
+    return failure == std::errc{} ? next : nullptr;
+}
+
 }  // namespace
 
 std::size_t VFormatTo(std::span<wchar_t> out, const wchar_t* format, va_list args) {
@@ -288,20 +298,14 @@ std::string Format(const char* format, ...) {
 }
 
 bool ScanFloats(const char* text, std::span<float> values) {
-    if (!text) return false;
-    const char* const end = text + std::strlen(text);
-    for (float& value : values) {
-        text += std::strspn(text, " \t\n\v\f\r");
-        if (text[0] == '+' && text[1] != '-') ++text;
-        const auto [next, failure] = std::from_chars(text, end, value);
-        if (failure != std::errc{}) return false;
-        text = next;
-    }
-    return true;
+    for (float& value : values) text = ScanNumber(text, value);
+    return text != nullptr;
 }
 
 bool ScanFloats(const wchar_t* text, std::span<float> values) {
     return text && ScanFloats(Format("%ls", text).c_str(), values);
 }
+
+const char* ScanInt(const char* text, int& value) { return ScanNumber(text, value); }
 
 }  // namespace zo

@@ -31,6 +31,9 @@ ZO_API std::string Format(const char* format, ...);
 ZO_API bool ScanFloats(const char* text, std::span<float> values);
 ZO_API bool ScanFloats(const wchar_t* text, std::span<float> values);
 
+/// Reads a decimal integer after any white space and gives the text behind it, or null when there is none.
+ZO_API const char* ScanInt(const char* text, int& value);
+
 /// A pointer or handle as the argument of a %x.
 inline unsigned Low32(const void* pointer) {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(pointer));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include "zocmdif/platform/posix/types.h"
 
@@ -16,6 +18,11 @@ struct SYSTEMTIME {
 };
 
 ZO_API void GetLocalTime(SYSTEMTIME* time);
+
+/// Gives 0 for success.
+inline int localtime_s(std::tm* local, const std::time_t* time) {
+    return localtime_r(time, local) ? 0 : EINVAL;
+}
 
 /// Writes to the standard error stream, as UTF-8.
 ZO_API void OutputDebugStringW(LPCWSTR text);
