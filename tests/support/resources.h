@@ -8,8 +8,8 @@ namespace zo::test {
 
 struct Resources {
     int threads = 0;
-    /// Open descriptors on Linux, kernel handles under Wine. Auto-reset events are left out there, because
-    /// any std::mutex makes one when it is first contended.
+    /// Win32 handles, and on Linux descriptors too. Under Wine auto-reset events are left out, because any
+    /// std::mutex makes one when it is first contended.
     int handles = 0;
 
     bool operator==(const Resources&) const = default;

@@ -3,17 +3,36 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <system_error>
+
+#include "zocmdif/platform/win32.h"
 
 namespace zo::test {
 namespace {
 
-int Entries(const char* folder) {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+namespace fs = std::filesystem;
+
+int Threads() { return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), {})); }
+
+/// Without the eventfd that a thread gets when it first has to wait for a device, and keeps to its end.
+int Descriptors() {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code closedMeanwhile;
+        if (fs::read_symlink(entry, closedMeanwhile) != "anon_inode:[eventfd]") ++count;
+    }
+    return count;
+}
+
+int Handles() {
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return static_cast<int>(count);
 }
 
 }  // namespace
 
-Resources HeldResources() { return {Entries("/proc/self/task"), Entries("/proc/self/fd")}; }
+Resources HeldResources() { return {Threads(), Descriptors() + Handles()}; }
 
 std::chrono::nanoseconds ProcessorTime() {
     timespec time{};
