@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -209,15 +210,16 @@ TEST(LinuxHandlesDeathTest, StillWorkInStaticDestructors) {
             const Handle event = NewEvent();
             auto set = [&] { SetEvent(event.Get()); };
             const Handle thread = StartThread(set);
-            std::_Exit(Await(event) && Await(thread) ? 42 : 1);
+            if (Await(event) && Await(thread)) OutputDebugStringW(L"still w\u00F6rking");
         }
     };
     const auto exitWithALateUser = [] {
         static const LateUser user;
-        Sleep(1);
+        IsSignaled(NewEvent());  // What this sets up would be destroyed before `user`.
         std::exit(0);
     };
-    EXPECT_EXIT(exitWithALateUser(), testing::ExitedWithCode(42), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithALateUser(), testing::ExitedWithCode(0), "still w\xC3\xB6rking");
 }
 
 }  // namespace
