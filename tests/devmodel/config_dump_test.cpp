@@ -168,6 +168,14 @@ TEST(ConfigDump, FillsTheMarkersAndACopyKeepsTheCloseRangeWords) {
     EXPECT_EQ(Written(buf), Words({11, 22}) + Zeros(14 * 4));
 }
 
+TEST(ConfigDump, IsNotReadByTheMarkerCountOfThePreviousTracker) {
+    CZoDevConfig config = Identified(Who(4, 4, 6));
+    config.ResetWho(1);
+    ASSERT_TRUE(config.ExtractTrkWhoAmI(Reading(Who(4, 2))));
+    ASSERT_TRUE(config.Extract(Reading(MarkerDump(12, {}))));
+    EXPECT_THAT(config.OutputList(1), ElementsAre(2, 7));
+}
+
 TEST(ConfigDump, RefusesCloseRangeWordsThatItHasNoRoomFor) {
     CZoDevConfig config;
     CZoStreamBuf buf;

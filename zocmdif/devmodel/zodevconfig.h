@@ -64,7 +64,7 @@ public:
 
     // Identity.
 
-    /// Forgets the label and the who-am-I. The settings of the stations that remain are kept.
+    /// Forgets the label and the who-am-I with its counts. The stations that remain keep their settings.
     void ResetWho(int maxSensors);
     eZoTrackerType TrackerType() const { return static_cast<eZoTrackerType>(m_who.trackerType); }
     int VIRELType() const { return TrackerType() == ZOTRK_VIREL || TrackerType() == ZOTRK_VIREL2; }

@@ -27,6 +27,9 @@ void CZoDevConfig::ResetWho(int maxSensors) {
     m_who = {};
     m_who.trackerType = ZOTRK_UNDETERMINED;
     SetMaxSensors(std::max(maxSensors, 0));
+
+    // The next tracker may give no marker count, and its dump must not be read by that of the last one.
+    m_markers.Resize(zo::kMarkerFrequencies);
 }
 
 void CZoDevConfig::SetMaxSensors(unsigned int count) {
