@@ -5,6 +5,8 @@
 namespace zo {
 
 /// Some neighbouring bits, fewer than 32, of a word whose layout the tracker fixes.
+///
+/// Name fields in a namespace: as static members of an exported class, a client of the DLL cannot link them.
 struct BitField {
     int lowestBit;
     int width;

@@ -16,7 +16,7 @@ CZoDevFlags::CZoDevFlags(int spare, int binary, int metric, eZoSyncMode syncMode
                          eZoAlgorithm algorithm, eZoFrameRate frameRate, unsigned long stationMap, int echo,
                          int bufEnabled)
     : m_frameRate(frameRate) {
-    Set(kSpare, spare);
+    Set(zo::flagbits::kSpare, spare);
     SetBinary(binary);
     SetUnits(metric);
     SetSyncMode(syncMode);
@@ -28,7 +28,7 @@ CZoDevFlags::CZoDevFlags(int spare, int binary, int metric, eZoSyncMode syncMode
 }
 
 void CZoDevFlags::SetStationEnabled(int enable, int station) {
-    const std::uint32_t bit = kStationMap.Put(0, zo::StationBit(station));
+    const std::uint32_t bit = zo::flagbits::kStationMap.Put(0, zo::StationBit(station));
     if (enable) {
         m_word.fetch_or(bit);
     } else {
@@ -39,7 +39,7 @@ void CZoDevFlags::SetStationEnabled(int enable, int station) {
 int CZoDevFlags::Extract(CZoStreamBuf& buf) {
     std::uint32_t word = 0;
     if (!zo::ExtractAll(buf, word)) return false;
-    m_word = kUsedBits.Get(word);
+    m_word = zo::flagbits::kUsedBits.Get(word);
     return true;
 }
 

@@ -9,6 +9,22 @@
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
 
+/// The flags word of a configuration dump.
+namespace zo::flagbits {
+
+inline constexpr BitField kSpare{0, 1};
+inline constexpr BitField kBinary{1, 1};
+inline constexpr BitField kMetric{2, 1};
+inline constexpr BitField kSyncMode{3, 2};
+inline constexpr BitField kVerbosity{5, 3};
+inline constexpr BitField kAlgorithm{8, 2};
+inline constexpr BitField kStationMap{10, kStationMapBits};
+inline constexpr BitField kEcho{26, 1};
+inline constexpr BitField kBufEnabled{27, 1};
+inline constexpr BitField kUsedBits{0, 28};
+
+}  // namespace zo::flagbits
+
 /// The tracker-wide switches, the station map and the frame rate.
 ///
 /// A setter keeps as many low bits of its argument as the field has, so a switch is set by 1, not by any
@@ -20,27 +36,27 @@ public:
                 eZoAlgorithm algorithm, eZoFrameRate frameRate, unsigned long stationMap, int echo,
                 int bufEnabled);
 
-    int Binary() const { return Get<int>(kBinary); }
-    int Metric() const { return Get<int>(kMetric); }
-    eZoSyncMode SyncMode() const { return Get<eZoSyncMode>(kSyncMode); }
-    eZoVerbosity Verbosity() const { return Get<eZoVerbosity>(kVerbosity); }
-    eZoAlgorithm Algorithm() const { return Get<eZoAlgorithm>(kAlgorithm); }
-    int Echo() const { return Get<int>(kEcho); }
-    int BufEnabled() const { return Get<int>(kBufEnabled); }
+    int Binary() const { return Get<int>(zo::flagbits::kBinary); }
+    int Metric() const { return Get<int>(zo::flagbits::kMetric); }
+    eZoSyncMode SyncMode() const { return Get<eZoSyncMode>(zo::flagbits::kSyncMode); }
+    eZoVerbosity Verbosity() const { return Get<eZoVerbosity>(zo::flagbits::kVerbosity); }
+    eZoAlgorithm Algorithm() const { return Get<eZoAlgorithm>(zo::flagbits::kAlgorithm); }
+    int Echo() const { return Get<int>(zo::flagbits::kEcho); }
+    int BufEnabled() const { return Get<int>(zo::flagbits::kBufEnabled); }
     eZoFrameRate FrameRate() const { return m_frameRate; }
 
-    void SetBinary(int binary) { Set(kBinary, binary); }
-    void SetUnits(int metric) { Set(kMetric, metric); }
-    void SetSyncMode(eZoSyncMode mode) { Set(kSyncMode, mode); }
-    void SetVerbosity(eZoVerbosity verbosity) { Set(kVerbosity, verbosity); }
-    void SetAlgorithm(eZoAlgorithm algorithm) { Set(kAlgorithm, algorithm); }
-    void SetEcho(int echo) { Set(kEcho, echo); }
-    void SetBufEnabled(int enabled) { Set(kBufEnabled, enabled); }
+    void SetBinary(int binary) { Set(zo::flagbits::kBinary, binary); }
+    void SetUnits(int metric) { Set(zo::flagbits::kMetric, metric); }
+    void SetSyncMode(eZoSyncMode mode) { Set(zo::flagbits::kSyncMode, mode); }
+    void SetVerbosity(eZoVerbosity verbosity) { Set(zo::flagbits::kVerbosity, verbosity); }
+    void SetAlgorithm(eZoAlgorithm algorithm) { Set(zo::flagbits::kAlgorithm, algorithm); }
+    void SetEcho(int echo) { Set(zo::flagbits::kEcho, echo); }
+    void SetBufEnabled(int enabled) { Set(zo::flagbits::kBufEnabled, enabled); }
     void SetFrameRate(eZoFrameRate rate) { m_frameRate = rate; }
 
-    unsigned long StationMap() const { return Get<unsigned long>(kStationMap); }
+    unsigned long StationMap() const { return Get<unsigned long>(zo::flagbits::kStationMap); }
     int ActiveStaCount() const { return std::popcount(StationMap()); }
-    void SetStationMap(unsigned long map) { Set(kStationMap, static_cast<std::uint32_t>(map)); }
+    void SetStationMap(unsigned long map) { Set(zo::flagbits::kStationMap, static_cast<std::uint32_t>(map)); }
 
     /// A station outside 1 to 16 is never enabled.
     int StationEnabled(int station) const { return (StationMap() & zo::StationBit(station)) != 0; }
@@ -51,17 +67,6 @@ public:
     int Serialize(CZoStreamBuf& buf) const;
 
 private:
-    static constexpr zo::BitField kSpare{0, 1};
-    static constexpr zo::BitField kBinary{1, 1};
-    static constexpr zo::BitField kMetric{2, 1};
-    static constexpr zo::BitField kSyncMode{3, 2};
-    static constexpr zo::BitField kVerbosity{5, 3};
-    static constexpr zo::BitField kAlgorithm{8, 2};
-    static constexpr zo::BitField kStationMap{10, zo::kStationMapBits};
-    static constexpr zo::BitField kEcho{26, 1};
-    static constexpr zo::BitField kBufEnabled{27, 1};
-    static constexpr zo::BitField kUsedBits{0, 28};
-
     template <class T>
     T Get(zo::BitField field) const {
         return static_cast<T>(field.Get(m_word));

@@ -9,11 +9,18 @@
 #include "zocmdif/foundation/zotypebase.h"
 #include "zocmdif/platform/export.h"
 
+/// The first word of a status reply.
+namespace zo::statusbits {
+
+inline constexpr BitField kDetectedMap{4, kStationMapBits};
+
+}  // namespace zo::statusbits
+
 /// A tracker's reply to the status request. Until one is read, every sensor counts as detected.
 class ZO_API CZoDevStatus {
 public:
     /// The stations at which a sensor is plugged in, as a station map.
-    unsigned long DetectedMap() const { return kDetectedMap.Get(m_status); }
+    unsigned long DetectedMap() const { return zo::statusbits::kDetectedMap.Get(m_status); }
 
     /// FALSE for a station outside 1 to 16.
     int SensorDetected(int station) const { return (DetectedMap() & zo::StationBit(station)) != 0; }
@@ -24,8 +31,6 @@ public:
     int Extract(CZoStreamBuf& buf) { return zo::ExtractAll(buf, m_status, m_furtherWords); }
 
 private:
-    static constexpr zo::BitField kDetectedMap{4, zo::kStationMapBits};
-
     int m_request = -1;
     std::uint32_t m_status = ~0U;
     std::array<std::uint32_t, 2> m_furtherWords{};

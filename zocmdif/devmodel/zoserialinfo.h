@@ -20,6 +20,14 @@ enum eZoBaudRate : std::int32_t {
 
 enum eZoParity : std::int32_t { ZOPARITY_NONE = 0, ZOPARITY_ODD = 1, ZOPARITY_EVEN = 2 };
 
+/// The serial word of a configuration dump.
+namespace zo::serialbits {
+
+inline constexpr BitField kBaud{0, 3};
+inline constexpr BitField kParity{3, 2};
+
+}  // namespace zo::serialbits
+
 /// The settings of a tracker's serial port, and the host's port that leads to it.
 ///
 /// The serial word of a dump has further bits that are the tracker's own. They are written back as they were
@@ -32,10 +40,10 @@ public:
     CZoSerialInfo& operator=(const CZoSerialInfo& other);
     bool operator==(const CZoSerialInfo& other) const;
 
-    eZoBaudRate BaudCode() const { return static_cast<eZoBaudRate>(kBaud.Get(m_word)); }
-    eZoParity ParityCode() const { return static_cast<eZoParity>(kParity.Get(m_word)); }
-    void SetBaudCode(eZoBaudRate baud) { m_word = kBaud.Put(m_word, baud); }
-    void SetParityCode(eZoParity parity) { m_word = kParity.Put(m_word, parity); }
+    eZoBaudRate BaudCode() const { return static_cast<eZoBaudRate>(zo::serialbits::kBaud.Get(m_word)); }
+    eZoParity ParityCode() const { return static_cast<eZoParity>(zo::serialbits::kParity.Get(m_word)); }
+    void SetBaudCode(eZoBaudRate baud) { m_word = zo::serialbits::kBaud.Put(m_word, baud); }
+    void SetParityCode(eZoParity parity) { m_word = zo::serialbits::kParity.Put(m_word, parity); }
 
     /// Bits per second. A USB virtual port runs at 921600 whatever the code.
     unsigned long BaudRate() const;
@@ -65,9 +73,6 @@ public:
     static const unsigned long g_dwParityVal[3];  ///< By `eZoParity`.
 
 private:
-    static constexpr zo::BitField kBaud{0, 3};
-    static constexpr zo::BitField kParity{3, 2};
-
     std::uint32_t m_word = 0;
     int m_port = 1;
     int m_usbCom = 0;

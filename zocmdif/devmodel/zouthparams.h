@@ -23,6 +23,14 @@ struct tagUTH_PARAMS {
     std::uint32_t flags;
 };
 
+/// The flags of `tagUTH_PARAMS`.
+namespace zo::uthbits {
+
+inline constexpr BitField kShowPno{0, 1};
+inline constexpr BitField kShowSNR{1, 1};
+
+}  // namespace zo::uthbits
+
 /// The settings of the UTH mode, in which a station reports the signals that its pose is computed from.
 class ZO_API CZoDevUTHParams : public tagUTH_PARAMS {
 public:
@@ -41,10 +49,10 @@ public:
     void Frames(int count) { frames = count; }
 
     /// Whether the pose and the signal-to-noise ratio come with the matrix.
-    int ShowPno() const { return static_cast<int>(kShowPno.Get(flags)); }
-    int ShowSNR() const { return static_cast<int>(kShowSNR.Get(flags)); }
-    void ShowPno(int show) { flags = kShowPno.Put(flags, show != 0); }
-    void ShowSNR(int show) { flags = kShowSNR.Put(flags, show != 0); }
+    int ShowPno() const { return static_cast<int>(zo::uthbits::kShowPno.Get(flags)); }
+    int ShowSNR() const { return static_cast<int>(zo::uthbits::kShowSNR.Get(flags)); }
+    void ShowPno(int show) { flags = zo::uthbits::kShowPno.Put(flags, show != 0); }
+    void ShowSNR(int show) { flags = zo::uthbits::kShowSNR.Put(flags, show != 0); }
 
     int Extract(CZoStreamBuf& buf) { return zo::ExtractAll(buf, active, frames, dataType, station, flags); }
     int Serialize(CZoStreamBuf& buf) const {
@@ -55,8 +63,4 @@ public:
     int SerializeForBinaryTNCmd(CZoStreamBuf& buf) const {
         return zo::SerializeAll(buf, active == 1 ? 1 : 0, dataType, frames);
     }
-
-private:
-    static constexpr zo::BitField kShowPno{0, 1};
-    static constexpr zo::BitField kShowSNR{1, 1};
 };
