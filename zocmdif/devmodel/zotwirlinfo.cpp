@@ -2,11 +2,18 @@
 
 #include <cstring>
 
+#include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/platform/win32.h"
 
 namespace {
+
+constexpr zo::BitField kFreqSet{0, 5};
+constexpr zo::BitField kSrcType{5, 3};
+constexpr zo::BitField kCableLen{0, 8};
+constexpr zo::BitField kSensorType{8, 8};
+constexpr zo::BitField kExtended{16, 1};
 
 constexpr int kEveryRecord = -1;
 
@@ -43,6 +50,30 @@ void CZoTwirlInfo::SetVIRELMarkerDefault() {
 void CZoTwirlInfo::SetNotes(const wchar_t* notes) {
     if (notes) zo::CopyText(m_notes, notes);
 }
+
+unsigned char CZoTwirlInfo::FreqSet() const { return kFreqSet.Get(m_freqSetMap); }
+
+void CZoTwirlInfo::SetFreqSet(const unsigned char& freqSet) {
+    m_freqSetMap = kFreqSet.Put(m_freqSetMap, freqSet);
+}
+
+eZoSrcType CZoTwirlInfo::SrcType() const { return static_cast<eZoSrcType>(kSrcType.Get(m_freqSetMap)); }
+
+void CZoTwirlInfo::SetSrcType(const unsigned char& type) { m_freqSetMap = kSrcType.Put(m_freqSetMap, type); }
+
+void CZoTwirlInfo::SetSrcType(eZoSrcType type) { m_freqSetMap = kSrcType.Put(m_freqSetMap, type); }
+
+unsigned char CZoTwirlInfo::CableLen() const { return kCableLen.Get(m_cableWord); }
+
+eZoSensType CZoTwirlInfo::SensorType() const {
+    return static_cast<eZoSensType>(kSensorType.Get(m_cableWord));
+}
+
+void CZoTwirlInfo::SetSensorType(eZoSensType type) { m_cableWord = kSensorType.Put(m_cableWord, type); }
+
+int CZoTwirlInfo::SensExtended() const { return kExtended.Get(m_cableWord); }
+
+void CZoTwirlInfo::SetSensExtended(int extended) { m_cableWord = kExtended.Put(m_cableWord, extended); }
 
 void CZoTwirlInfo::SetCableLen(const unsigned char& length) {
     m_cableWord = kCableLen.Put(m_cableWord, length);

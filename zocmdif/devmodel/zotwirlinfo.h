@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/devmodel/zocharzparts.h"
 #include "zocmdif/devmodel/zodevinfo.h"
 #include "zocmdif/devmodel/zodevobjarray.h"
@@ -77,11 +76,11 @@ public:
     const CZoFSData& FSData() const { return m_fsData; }
     void SetFSData(const CZoFSData& fsData) { m_fsData = fsData; }
     unsigned char FreqSetMap() const { return m_freqSetMap; }
-    unsigned char FreqSet() const { return kFreqSet.Get(m_freqSetMap); }
-    void SetFreqSet(const unsigned char& freqSet) { m_freqSetMap = kFreqSet.Put(m_freqSetMap, freqSet); }
-    eZoSrcType SrcType() const { return static_cast<eZoSrcType>(kSrcType.Get(m_freqSetMap)); }
-    void SetSrcType(const unsigned char& type) { m_freqSetMap = kSrcType.Put(m_freqSetMap, type); }
-    void SetSrcType(eZoSrcType type) { m_freqSetMap = kSrcType.Put(m_freqSetMap, type); }
+    unsigned char FreqSet() const;
+    void SetFreqSet(const unsigned char& freqSet);
+    eZoSrcType SrcType() const;
+    void SetSrcType(const unsigned char& type);
+    void SetSrcType(eZoSrcType type);
     unsigned char CurrLev() const { return m_currLev; }
     void SetCurrLev(const unsigned char& level) { m_currLev = level; }
 
@@ -91,14 +90,14 @@ public:
     void SetTipOffset(const CZoPoint& offset) { m_tipOffset = offset; }
     unsigned int CabLenMap() const { return m_cableWord; }
     void SetCabLenMap(const unsigned int& word) { m_cableWord = word; }
-    unsigned char CableLen() const { return kCableLen.Get(m_cableWord); }
+    unsigned char CableLen() const;
 
     /// Also sets the length in `CableChx`.
     void SetCableLen(const unsigned char& length);
-    eZoSensType SensorType() const { return static_cast<eZoSensType>(kSensorType.Get(m_cableWord)); }
-    void SetSensorType(eZoSensType type) { m_cableWord = kSensorType.Put(m_cableWord, type); }
-    int SensExtended() const { return kExtended.Get(m_cableWord); }
-    void SetSensExtended(int extended) { m_cableWord = kExtended.Put(m_cableWord, extended); }
+    eZoSensType SensorType() const;
+    void SetSensorType(eZoSensType type);
+    int SensExtended() const;
+    void SetSensExtended(int extended);
 
     // An extended sensor.
     unsigned int PromTrkType() const { return m_promTrkType; }
@@ -229,11 +228,6 @@ public:
     void ToPROMDispString(std::wstring& text) const;
 
 private:
-    static constexpr zo::BitField kFreqSet{0, 5};
-    static constexpr zo::BitField kSrcType{5, 3};
-    static constexpr zo::BitField kCableLen{0, 8};
-    static constexpr zo::BitField kSensorType{8, 8};
-    static constexpr zo::BitField kExtended{16, 1};
     static constexpr int kNotesSize = 128;
 
     static constexpr bool IsFrequencyIndex(int index) { return index >= 0 && index < zo::kBKFrequencies; }
