@@ -66,6 +66,16 @@ constexpr bool IsTrackerPreamble(eZoPreamble preamble) {
     return std::ranges::find(kTrackerPreambles, preamble) != std::end(kTrackerPreambles);
 }
 
+/// Whether the byte could begin a record.
+constexpr bool BeginsPreamble(unsigned char byte) {
+    return std::ranges::any_of(kTrackerPreambles, [byte](eZoPreamble p) { return (p & 0xFF) == byte; });
+}
+
+/// The same, or the reply of a TRUNO.
+constexpr bool BeginsHeaderPattern(unsigned char byte) {
+    return BeginsPreamble(byte) || byte == (ZOPREAMBLE_TRUNO & 0xFF);
+}
+
 constexpr bool HasDeviceError(const _BIN_HDR_STRUCT& header) {
     return header.error != kStatusOk && header.error != 0;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -228,7 +229,7 @@ protected:
     static DWORD WINAPI ThreadCmd(void* packet);
     static DWORD WINAPI ThreadSimCmd(void* packet);
     static DWORD WINAPI ThreadReadCont(void* packet);
-    static DWORD WINAPI ThreadSimCont(void* link);
+    static DWORD WINAPI ThreadSimCont(void* argument);
     static DWORD WINAPI ThreadRestart(void* packet);
     static DWORD WINAPI ThreadMonitor(void* packet);
     int ReadFreeform(int index, CZoError* err);
@@ -272,6 +273,9 @@ private:
     using Clock = std::chrono::steady_clock;
     using Workers = std::vector<std::shared_ptr<zo::Worker>>;
 
+    /// What fills a buffer before a read, so that a dump shows where the reply ends.
+    static constexpr unsigned char kUnreadByte = 0x99;
+
     enum class RecordRead { kWhole, kNoHeader, kBadHeader, kNoBody };
 
     int Raise(eZoCommEvent event, CZoError* err, Request request);
@@ -280,12 +284,14 @@ private:
     bool ChangeState(eZoCommState from, eZoCommState to) {
         return m_eState.compare_exchange_strong(from, to);
     }
+    bool IsAtRest(eZoCommState state) const { return state == ZOCOMM_READY || state == RestingState(); }
     int OpenDevice(CZoError* err);
     int CloseDevice(CZoError* err);
     int ReadForRequest(eZoCommEvent event, CZoError* err, Request& request);
     int ReadRecordForRequest(CZoError* err, Request& request);
 
     HANDLE Device() const { return m_bSim ? INVALID_HANDLE_VALUE : m_hCnx.load(); }
+    DWORD WhyNoTransfer() const;
     Transfer Finish(OVERLAPPED& overlapped, unsigned long timeoutMs);
     void DiscardInput();
     void DumpWrite(zo::ByteView command, CZoError* err) const;
@@ -297,11 +303,13 @@ private:
 
     CZoCommBufferInfo& BeginBlock(int index, const wchar_t* caller);
     RecordRead AppendRecord(CZoCommBufferInfo& slot, CZoError* err);
-    bool FindRecord(CZoCommBufferInfo& slot, CZoError* err);
+    std::optional<int> FindRecord(CZoCommBufferInfo& slot, CZoError* err);
     void HandUpBlock(int index, CZoError* err);
+    void ReportBlockFailure(int index, CZoError& err);
 
     int StartWorker(LPTHREAD_START_ROUTINE routine, void* argument, eZoCommState state, CZoError* err);
     zo::Worker* CallingWorker() const;
+    bool IsCallerAborted() const;
     Workers LiveWorkers();
     bool GiveUpDevice(const zo::Worker& worker, bool keepState = false);
     void ComeToRest();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "zocmdif/platform/posix/internal/failure.h"
 #include "zocmdif/platform/posix/internal/thread.h"
@@ -44,10 +45,19 @@ std::shared_ptr<Window> Find(HWND window) {
     return found;
 }
 
+thread_local SentMessage* g_beingHandled = nullptr;
+
+void Answer(SentMessage& sent, LRESULT result) {
+    if (sent.handled.IsSignaled()) return;
+    sent.result = result;
+    sent.handled.Set();
+}
+
 void HandleSentMessages(MessageQueue& queue) {
     while (const std::shared_ptr<SentMessage> sent = queue.TakeSent()) {
-        sent->result = DispatchMessageW(&sent->message);
-        sent->handled.Set();
+        SentMessage* const outer = std::exchange(g_beingHandled, sent.get());
+        Answer(*sent, DispatchMessageW(&sent->message));
+        g_beingHandled = outer;
     }
 }
 
@@ -133,6 +143,11 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!found) return 0;
     if (found->IsOwn()) return found->procedure(window, message, wParam, lParam);
     return SendTo(*found->thread, {window, message, wParam, lParam});
+}
+
+BOOL ReplyMessage(LRESULT result) {
+    if (g_beingHandled) Answer(*g_beingHandled, result);
+    return g_beingHandled != nullptr;
 }
 
 BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {

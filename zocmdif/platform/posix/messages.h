@@ -65,6 +65,9 @@ ZO_API void PostQuitMessage(int exitCode);
 /// or a SendMessageW of its own.
 ZO_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+/// Lets the sender of the message that is being handled go on at once. FALSE if no other thread sent one.
+ZO_API BOOL ReplyMessage(LRESULT result);
+
 ZO_API BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last);
 ZO_API BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT flags);
 ZO_API LRESULT DispatchMessageW(const MSG* message);
