@@ -47,7 +47,7 @@ TEST(Format, CutsWhatDoesNotFitAndSaysSo) {
 TEST(Format, KeepsTheDecimalPointUnderADecimalComma) {
     static char localeFolder[] = "LOCPATH=" ZO_TEST_LOCALES;
     putenv(localeFolder);
-    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "German"));
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "German_Germany"));
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     CZo3Vector vector;
     EXPECT_TRUE(vector.Extract("1.5 0 -2.25"));

@@ -5,6 +5,24 @@
 #include <functional>
 #include <numeric>
 
+constexpr double CZoMath::PI = 3.141592653589793;
+constexpr double CZoMath::MU_OVER_4PI = 1e-07;
+constexpr double CZoMath::M_TO_CM = 100.0;
+constexpr double CZoMath::CM_TO_M = 0.01;
+constexpr double CZoMath::IN_TO_CM = 2.54;
+constexpr double CZoMath::IN_TO_M = 0.0254;
+constexpr double CZoMath::FT_TO_IN = 12.0;
+constexpr double CZoMath::TWOPI = PI + PI;
+constexpr double CZoMath::DEG_TO_RAD = PI / 180.0;
+constexpr double CZoMath::RAD_TO_DEG = 180.0 / PI;
+constexpr double CZoMath::CM_TO_IN = 1.0 / IN_TO_CM;
+constexpr double CZoMath::M_TO_IN = 1.0 / IN_TO_M;
+constexpr double CZoMath::IN_TO_FT = 1.0 / FT_TO_IN;
+constexpr double CZoMath::FT_TO_CM = FT_TO_IN * IN_TO_CM;
+constexpr double CZoMath::CM_TO_FT = 1.0 / FT_TO_CM;
+constexpr double CZoMath::FT_TO_M = FT_TO_IN * IN_TO_M;
+constexpr double CZoMath::M_TO_FT = 1.0 / FT_TO_M;
+
 const double CZoMath::ScaleFactorPos[4][4] = {
     {1.0, IN_TO_FT, IN_TO_CM, IN_TO_M},
     {FT_TO_IN, 1.0, FT_TO_CM, FT_TO_M},

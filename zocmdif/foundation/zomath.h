@@ -11,23 +11,23 @@ enum eTDXoriUnits : int { ZOORI_DEGREE = 0 };
 /// Constants and small numeric helpers.
 class ZO_API CZoMath {
 public:
-    static constexpr double PI = 3.141592653589793;
-    static constexpr double MU_OVER_4PI = 1e-07;
-    static constexpr double M_TO_CM = 100.0;
-    static constexpr double CM_TO_M = 0.01;
-    static constexpr double IN_TO_CM = 2.54;
-    static constexpr double IN_TO_M = 0.0254;
-    static constexpr double FT_TO_IN = 12.0;
-    static constexpr double TWOPI = PI + PI;
-    static constexpr double DEG_TO_RAD = PI / 180.0;
-    static constexpr double RAD_TO_DEG = 180.0 / PI;
-    static constexpr double CM_TO_IN = 1.0 / IN_TO_CM;
-    static constexpr double M_TO_IN = 1.0 / IN_TO_M;
-    static constexpr double IN_TO_FT = 1.0 / FT_TO_IN;
-    static constexpr double FT_TO_CM = FT_TO_IN * IN_TO_CM;
-    static constexpr double CM_TO_FT = 1.0 / FT_TO_CM;
-    static constexpr double FT_TO_M = FT_TO_IN * IN_TO_M;
-    static constexpr double M_TO_FT = 1.0 / FT_TO_M;
+    static const double PI;
+    static const double MU_OVER_4PI;
+    static const double M_TO_CM;
+    static const double CM_TO_M;
+    static const double IN_TO_CM;
+    static const double IN_TO_M;
+    static const double FT_TO_IN;
+    static const double TWOPI;
+    static const double DEG_TO_RAD;
+    static const double RAD_TO_DEG;
+    static const double CM_TO_IN;
+    static const double M_TO_IN;
+    static const double IN_TO_FT;
+    static const double FT_TO_CM;
+    static const double CM_TO_FT;
+    static const double FT_TO_M;
+    static const double M_TO_FT;
 
     /// What to multiply a length by, indexed `[from][to]` with `eTDXposUnits`.
     static const double ScaleFactorPos[4][4];
