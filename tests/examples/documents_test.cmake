@@ -1,0 +1,33 @@
+# Each C++ block in the documents must stand in an example, line for line. Only the indentation may differ.
+cmake_minimum_required(VERSION 3.25)
+
+function(read_unindented path result)
+    file(READ ${path} text)
+    string(REGEX REPLACE "\n +" "\n" text "\n${text}")
+    set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB examples ${ROOT}/examples/*.cpp)
+foreach(example ${examples})
+    read_unindented(${example} text)
+    string(APPEND code "${text}")
+endforeach()
+
+set(blocks 0)
+file(GLOB documents ${ROOT}/*.md ${ROOT}/docs/*.md)
+foreach(document ${documents})
+    read_unindented(${document} rest)
+    while(rest MATCHES "```(cpp|c\\+\\+)(\n[^`]*)```(.*)")
+        set(block "${CMAKE_MATCH_2}")
+        set(rest "${CMAKE_MATCH_3}")
+        math(EXPR blocks "${blocks} + 1")
+        string(FIND "${code}" "${block}" position)
+        if(position EQUAL -1)
+            message(SEND_ERROR "${document} has code that is in no example:${block}")
+        endif()
+    endwhile()
+endforeach()
+
+if(blocks EQUAL 0)
+    message(FATAL_ERROR "No C++ block was found")
+endif()
