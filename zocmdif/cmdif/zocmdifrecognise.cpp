@@ -68,11 +68,20 @@ int CZoCmdIF::FlushIF(CZoError* err, eZoTrackerType family) {
     return usable;
 }
 
+/// The error object must not be null.
 bool CZoCmdIF::Recognise(CZoError* err, eZoTrackerType family) {
     if (family != ZOTRK_UNDETERMINED) return FlushIFAscii(err);
     if (FlushTRUNO(err)) return false;
     if (FlushKD(err)) return true;
-    return !FlushBK(err) && FlushIFAscii(err);
+
+    const CZoError binaryProbe = *err;
+    if (FlushBK(err)) return false;
+    if (FlushIFAscii(err)) return true;
+
+    // A KELMARDON that failed its who-am-I ignores the later probes, and their silence says less.
+    const bool wasKelmardon = binaryProbe != ZOERR_NOT_RECOGNIZED && binaryProbe != ZOERR_READ_TIMEOUT;
+    if (wasKelmardon && *err == ZOERR_READ_TIMEOUT) *err = binaryProbe;
+    return false;
 }
 
 int CZoCmdIF::FlushTRUNO(CZoError* err) {
