@@ -3,6 +3,7 @@
 
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
+#include "zocmdif/transport/zocmmser.h"
 
 int CZoCmdIF::CmdReadFrameRate(eZoFrameRate& rate, CZoError* err) {
     return ReadConfig(ZOCMD_READ_FRAME_RATE, rate, err, &CZoDevConfig::SetFrameRate);
@@ -120,7 +121,11 @@ int CZoCmdIF::CmdSetSerialPortConfig(const CZoSerialInfo& serial, CZoError* err)
     if (!Send(ZOCMD_SET_SERIAL, err, wanted)) return FALSE;
     m_DevConfig.SetSerial(wanted);
     Sleep(kLineChangeMs);
-    return Connect(ZOCNX_SERIAL, err, FALSE, TRUE);
+
+    // Only the link knows its port for certain: the client may have replaced the configuration since.
+    const auto* const link = dynamic_cast<ZoCommSer*>(m_pComm.get());
+    const std::wstring path = link ? link->DevicePath() : L"";
+    return TryConnectSer(path.c_str(), path.c_str(), err, FALSE, TRUE);
 }
 
 int CZoCmdIF::CmdReadFilter(CZoFilterInfo& filter, const eZoCommand& readId, CZoError* err) {

@@ -42,6 +42,7 @@ public:
 
     /// Has the next `Open` use this path. The name appears in the log.
     void SetPortName(const wchar_t* devicePath, const wchar_t* friendlyName);
+    const wchar_t* DevicePath() const { return m_devicePath; }
 
     // A port's status and its line settings, as debug lines of level 0.
     static void DumpComstat(void* port);
