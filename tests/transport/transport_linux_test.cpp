@@ -1,0 +1,70 @@
+// What Wine cannot show: it lists no ports, and a program cannot count the allocations of a DLL.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/allocations.h"
+#include "tests/transport/harness.h"
+
+namespace zo::test {
+namespace {
+
+using Frames = OnBothLinks;
+ZO_TEST_BOTH_LINKS(Frames);
+
+TEST_P(Frames, CostNoAllocation) {
+    stations = 16;
+    Stream();
+    const auto deliver = [&](std::size_t count) {
+        const std::size_t total = owner.Count() + count;
+        rig.Step(static_cast<int>(count));
+        ASSERT_TRUE(Eventually([&] { return owner.Count() == total; }));
+    };
+    deliver(70);
+    const AllocationCounter allocations;
+    deliver(300);
+    EXPECT_EQ(allocations.Count(), 0U);
+}
+
+TEST(PortList, DescribesEachPortAndSkipsTheIncomplete) {
+    const Cable usb(Link::kSerial, {.port = 3, .description = "USB Serial Port"});
+    const Cable nameless(Link::kSerial, {.port = 4});
+    const Cable other(Link::kSerial, {.port = 5, .description = "Usb Bridge"});
+    std::ofstream(std::filesystem::path(std::getenv("ZO_DEVICE_DIR")) / "COM4.info") << "DeviceDesc=Port\n";
+
+    ASSERT_TRUE(ZoCommSer::EnumPortsWdm());
+    const auto ports = ZoCommSer::Ports().value();
+    ASSERT_EQ(ports.size(), 2U);
+    EXPECT_EQ(ports.front().strPortName, L"COM3");
+    EXPECT_EQ(ports.front().strFriendlyName, L"USB Serial Port (COM3)");
+    EXPECT_EQ(ports.front().strDevDesc, L"USB Serial Port");
+    EXPECT_TRUE(ports.front().bUSB);
+    EXPECT_EQ(ports.back().strPortName, L"COM5");
+    EXPECT_FALSE(ports.back().bUSB);
+
+    ZoCommSer link(nullptr);
+    link.SetPortName(ports.back().strDevPath.c_str(), ports.back().strFriendlyName.c_str());
+    EXPECT_TRUE(link.Open(nullptr));
+}
+
+TEST(PortList, IsWholeWhileAnotherThreadReplacesIt) {
+    const Cable cable(Link::kSerial);
+    ZoCommSer::ClearPortsEnum();
+    const std::jthread other([](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            ZoCommSer::ClearPortsEnum();
+            ZoCommSer::EnumPortsWdm();
+        }
+    });
+    for (int seen = 0; seen < 100;) {
+        const auto ports = ZoCommSer::Ports();
+        if (!ports) continue;
+        ASSERT_EQ(ports->size(), 1U);
+        ++seen;
+    }
+}
+
+}  // namespace
+}  // namespace zo::test
