@@ -1,5 +1,6 @@
 #include "zocmdif/foundation/zologfile.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "zocmdif/foundation/zoformat.h"
@@ -93,8 +94,11 @@ void CLogFile::Put(const wchar_t* text) {
     constexpr int kMaxBytesPerCharacter = 3;
     char bytes[kMaxBytesPerCharacter * kLineSize];
     if (!WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr)) return;
-    for (const char byte : std::string_view(bytes)) {
-        if (byte == '\n') std::fputc('\r', m_file);
-        std::fputc(byte, m_file);
+    for (const char* line = bytes;; ++line) {
+        const std::size_t length = std::strcspn(line, "\n");
+        std::fwrite(line, 1, length, m_file);
+        line += length;
+        if (!*line) return;
+        std::fputs("\r\n", m_file);
     }
 }
