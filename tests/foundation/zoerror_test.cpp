@@ -134,6 +134,8 @@ TEST(Error, PrintsACommandWithoutReadingOrWritingPastAnEnd) {
     EXPECT_EQ(Printable("**"), L"^j");
     EXPECT_EQ(Printable("@UTH1,2"), L"@UTH");
     EXPECT_EQ(Printable("@B"), L"@B");
+    EXPECT_EQ(Printable("@\x80"), L"@\uFF80");
+    EXPECT_EQ(Printable("\x80"), L"^\uFFC0");
     EXPECT_EQ(Printable("@UTH", 3), L"@U");
     EXPECT_EQ(Printable("\x16", 2), L"^");
     EXPECT_EQ(Printable("R4", 1), L"");

@@ -20,6 +20,13 @@ TEST(Format, GivesIntegersTheirWindowsWidths) {
               "-9223372036854775808|10000000000|-1");
 }
 
+// A conversion that left its argument behind would hand a number to the %s.
+TEST(Format, KeepsInStepWithItsArguments) {
+    EXPECT_EQ(Format("%p|%I32d|%Iu|%td|%ws|%s", reinterpret_cast<void*>(0xBEEF), -1, std::size_t{1} << 32,
+                     std::ptrdiff_t{-2}, L"wide", "end"),
+              "000000000000BEEF|-1|4294967296|-2|wide|end");
+}
+
 TEST(Format, WritesFloats) {
     EXPECT_EQ(Format("%f|%+0*.*f|% 10.4f|%-6.1f|", 1.5, 9, 5, -2.25, 3.0, 0.5),
               "1.500000|-02.25000|    3.0000|0.5   |");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "zocmdif/foundation/criticalsection.h"
+#include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/foundation/zotext.h"
 
 namespace {
@@ -32,16 +33,24 @@ void Widen(std::span<wchar_t> out, std::string_view text) {
     out[room ? MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.data(), room, out.data(), room) : 0] = 0;
 }
 
+/// A byte counts as signed, in a character of 16 bits on every platform.
+wchar_t SignExtended(char byte, int offset = 0) {
+    return static_cast<std::uint16_t>(static_cast<signed char>(byte) + offset);
+}
+
 void WritePrintable(std::span<wchar_t> out, std::string_view command) {
-    constexpr char kControlToLetter = 0x40;
+    constexpr int kControlToLetter = 0x40;
     constexpr std::size_t kAtCommandLength = 4;
 
     if (!command.empty() && static_cast<signed char>(command[0]) < '0') {
-        const char caretForm[] = {'^', static_cast<char>(command[0] + kControlToLetter)};
-        return Widen(out, {caretForm, sizeof caretForm});
+        zo::FormatTo(out, L"^%c", SignExtended(command[0], kControlToLetter));
+        return;
     }
     command = command.substr(0, command.find('\0'));
-    Widen(out, command.starts_with('@') ? command.substr(0, kAtCommandLength) : command);
+    if (!command.starts_with('@')) return Widen(out, command);
+
+    command = command.substr(0, std::min(kAtCommandLength, out.size() - 1));
+    *std::ranges::transform(command, out.begin(), [](char byte) { return SignExtended(byte); }).out = 0;
 }
 
 void SetThreadError(eZoErrCode code) {

@@ -106,9 +106,11 @@ private:
     Size ParseSize() {
         if (Take('h')) return Take('h') ? Size::kChar : Size::kShort;
         if (Take('l')) return Take('l') ? Size::kLongLong : Size::kLong;
-        if (Take('z')) return Size::kLongLong;
-        if (Take('I') && Take('6') && Take('4')) return Size::kLongLong;
-        return Size::kDefault;
+        if (Take('w')) return Size::kLong;
+        if (Take('z') || Take('j') || Take('t')) return Size::kLongLong;
+        if (!Take('I') || (Take('3') && Take('2'))) return Size::kDefault;
+        if (Take('6')) Take('4');
+        return Size::kLongLong;
     }
 
     void Convert(const Conversion& c) {
@@ -119,6 +121,7 @@ private:
             case 'o': return PutInteger(c, c.alternate ? "0" : "", NextUnsigned(c.size), 8);
             case 'x':
             case 'X': return PutHex(c);
+            case 'p': return PutPointer(c);
             case 'f':
             case 'F': return PutFloat(c, std::chars_format::fixed);
             case 'e':
@@ -161,6 +164,12 @@ private:
     void PutHex(const Conversion& c) {
         const unsigned long long value = NextUnsigned(c.size);
         PutInteger(c, c.alternate && value != 0 ? "0x" : "", value, 16);
+    }
+
+    void PutPointer(Conversion c) {
+        c.letter = 'X';
+        c.precision = 2 * sizeof(void*);
+        PutInteger(c, "", reinterpret_cast<std::uintptr_t>(va_arg(m_args, const void*)), 16);
     }
 
     void PutInteger(Conversion c, std::string_view prefix, unsigned long long value, int base) {
