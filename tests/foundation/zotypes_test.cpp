@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "tests/support/bytes.h"
@@ -32,6 +33,58 @@ std::wstring Display(const Tuple& value) {
     std::wstring text;
     value.ToDispString(text, L"%.0f", L',');
     return text;
+}
+
+/// Neither {} nor 0 may be taken for a null array.
+template <class... Tuples>
+void ExpectAssignableFromArrayAndBraces() {
+    const auto check = []<class Tuple>(Tuple tuple) {
+        const float values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        tuple = values;
+        Bytes expected = Floats({1, 2, 3, 4, 5, 6, 7, 8, 9});
+        expected.resize(Tuple::Size());
+        ExpectBinaryForm(tuple, expected);
+        tuple = {};
+        EXPECT_EQ(tuple, Tuple());
+    };
+    (check(Tuples()), ...);
+}
+
+template <class Tuple>
+concept TimesAFactor = requires(Tuple tuple) {
+    tuple * 2;
+};
+
+TEST(Tuples, AreAssignedFromArraysBracesAndTheirKin) {
+    ExpectAssignableFromArrayAndBraces<CZo2Vector, CZo3Vector, CZoPoint, CZoOri, CZoHemisphere, CZo4Vector,
+                                       CZoQtrn, CZo6Vector, CZoPNO, CZoPnQt, CZoMat3x3, CZoDirCos>();
+    CZo3Vector vector(0);
+    CZoOri angles;
+    CZoPoint point;
+    angles = {90, 0.0, 0};
+    vector = angles;
+    point = vector;
+    angles = point;
+    EXPECT_EQ(angles, CZoOri(90, 0, 0));
+
+    CZoQtrn q;
+    q = angles;
+    EXPECT_EQ(q, CZoQtrn(std::sqrt(0.5F), 0, 0, std::sqrt(0.5F)));
+    CZoPNO pose;
+    pose = {point, angles};
+    EXPECT_EQ(pose, CZoPNO(90, 0, 0, 90, 0, 0));
+
+    CZoMat3x3 matrix(1.0, 0, 0, 0, 1.0F, 0, 0, 0, 1);
+    matrix *= 2;
+    CZoDirCos rotation;
+    rotation = matrix;
+    EXPECT_TRUE(CZoMath::fpEQ(rotation.zz(), 2));
+    EXPECT_TRUE(CZoMath::fpEQ(0.5, 0.500001));
+
+    // These would read past an end, or take a dot product for scaling.
+    static_assert(!std::is_assignable_v<CZo6Vector&, CZo2Vector&>);
+    static_assert(!std::is_assignable_v<CZoMat3x3&, CZoQtrn&>);
+    static_assert(!TimesAFactor<CZo3Vector> && !TimesAFactor<CZo6Vector>);
 }
 
 TEST(Tuples, TravelAsTheirComponentsAlone) {

@@ -6,11 +6,6 @@
 
 #include "zocmdif/foundation/zodebug.h"
 
-CZoMat3x3& CZoMat3x3::operator=(const float* values) {
-    std::memmove(m_values.data(), values, Size());
-    return *this;
-}
-
 bool CZoMat3x3::operator==(const CZoMat3x3& other) const {
     return Row(0) == other.Row(0) && Row(1) == other.Row(1) && Row(2) == other.Row(2);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <string>
 
 #include "zocmdif/foundation/zostreambuf.h"
@@ -18,8 +20,10 @@ public:
               Double zz)
         : CZoMat3x3(float(xx), float(xy), float(xz), float(yx), float(yy), float(yz), float(zx), float(zy),
                     float(zz)) {}
-    explicit CZoMat3x3(const float* values) { *this = values; }
-    CZoMat3x3& operator=(const float* values);
+    template <std::same_as<float> Float>
+    CZoMat3x3(const Float* values) {
+        std::copy_n(values, m_values.size(), m_values.begin());
+    }
 
     // The first letter names the row, the second the column.
     float& xx() { return m_values[0]; }
@@ -45,7 +49,10 @@ public:
     CZoMat3x3& operator+=(const CZoMat3x3& other);
     CZoMat3x3& operator-=(const CZoMat3x3& other);
     CZoMat3x3& operator*=(float factor);
-    CZoMat3x3& operator*=(double factor) { return *this *= static_cast<float>(factor); }
+    template <std::same_as<double> Double>
+    CZoMat3x3& operator*=(Double factor) {
+        return *this *= static_cast<float>(factor);
+    }
 
     CZoMat3x3 operator*(const CZoMat3x3& other) const;
     CZoMat3x3& operator*=(const CZoMat3x3& other) { return *this = *this * other; }
@@ -95,7 +102,6 @@ public:
     CZoDirCos(const CZoMat3x3& matrix) : CZoMat3x3(matrix) {}
     CZoDirCos(const CZoOri& angles) { fromEuler(angles, true); }
     CZoDirCos(const CZoQtrn& q) { fromQtrn(q); }
-    CZoDirCos& operator=(const float* values) { return *this = CZoDirCos(values); }
 
     /// Radians unless `degrees` is set. Straight up or down, the azimuth is 0 and the roll holds the turn.
     void fromEuler(const CZoOri& angles, int degrees = true);

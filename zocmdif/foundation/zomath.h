@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+
 #include "zocmdif/platform/export.h"
 
 /// Units of length, as `CZoMath::ScaleFactorPos` is indexed.
@@ -37,7 +39,10 @@ public:
 
     /// The library's equality of floats: less than 1e-5 apart. A NaN equals nothing.
     static bool fpEQ(float a, float b);
-    static bool fpEQ(int a, int b) { return fpEQ(static_cast<float>(a), static_cast<float>(b)); }
+    template <std::same_as<int> Int>
+    static bool fpEQ(Int a, Int b) {
+        return fpEQ(static_cast<float>(a), static_cast<float>(b));
+    }
 
     /// True for the infinities too.
     static bool isnan(float value);

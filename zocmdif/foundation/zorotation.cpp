@@ -93,10 +93,7 @@ void CZoQtrn::Normalize() {
 
 void CZoOri::FromQtrn(int degrees, const CZoQtrn& q) { CZoDirCos(q).toEuler(*this, degrees); }
 
-CZoPNO& CZoPNO::operator=(const CZoPnQt& pose) {
-    pose.toPNO(*this, true);
-    return *this;
-}
+CZoPNO::CZoPNO(const CZoPnQt& pose) { pose.toPNO(*this, true); }
 
 void CZoPNO::toPNQT(CZoPnQt& pose) const { pose = *this; }
 

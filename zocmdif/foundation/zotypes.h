@@ -6,10 +6,14 @@
 //   ToDispString        Appends them for people, each in the caller's printf format.
 //   ==, !=              Floats compare by CZoMath::fpEQ.
 //
+// Whatever a tuple can be constructed from can also be assigned to it. The constructors from an array are
+// templates, so that neither 0 nor {} nor a tuple of another length is taken for a pointer.
+//
 // Angles are azimuth, elevation and roll in degrees, for the rotation Rz(azimuth) Ry(elevation) Rx(roll).
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <string>
 
 #include "zocmdif/foundation/zostreambuf.h"
@@ -41,8 +45,8 @@ class ZO_API CZo2Vector {
 public:
     CZo2Vector() = default;
     CZo2Vector(float first, float second = 0) : m_values{first, second} {}
-    explicit CZo2Vector(const float* values) : m_values{values[0], values[1]} {}
-    CZo2Vector& operator=(const float* values) { return *this = CZo2Vector(values); }
+    template <std::same_as<float> Float>
+    CZo2Vector(const Float* values) : m_values{values[0], values[1]} {}
 
     operator float*() { return m_values.data(); }
     float& operator[](int index) { return m_values[index]; }
@@ -65,8 +69,8 @@ class ZO_API CZo2VectorInt {
 public:
     CZo2VectorInt() = default;
     CZo2VectorInt(int first, int second = 0) : m_values{first, second} {}
-    explicit CZo2VectorInt(const int* values) : m_values{values[0], values[1]} {}
-    CZo2VectorInt& operator=(const int* values) { return *this = CZo2VectorInt(values); }
+    template <std::same_as<int> Int>
+    CZo2VectorInt(const Int* values) : m_values{values[0], values[1]} {}
 
     operator int*() { return m_values.data(); }
     int& operator[](int index) { return m_values[index]; }
@@ -89,8 +93,8 @@ class ZO_API CZo3Vector {
 public:
     CZo3Vector() = default;
     CZo3Vector(float first, float second = 0, float third = 0) : x(first), y(second), z(third) {}
-    explicit CZo3Vector(const float* values) : x(values[0]), y(values[1]), z(values[2]) {}
-    CZo3Vector& operator=(const float* values) { return *this = CZo3Vector(values); }
+    template <std::same_as<float> Float>
+    CZo3Vector(const Float* values) : x(values[0]), y(values[1]), z(values[2]) {}
 
     operator float*() { return &x; }
 
@@ -111,6 +115,7 @@ public:
 
     /// The dot product.
     float operator*(const CZo3Vector& other) const { return x * other.x + y * other.y + z * other.z; }
+    float operator*(float) const = delete;
     CZo3Vector Cross(const CZo3Vector& other) const;
     float Magnitude() const;
 
@@ -141,7 +146,6 @@ public:
     using CZo3Vector::CZo3Vector;
     CZoPoint() = default;
     CZoPoint(const CZo3Vector& vector) : CZo3Vector(vector) {}
-    CZoPoint& operator=(const float* values) { return *this = CZoPoint(values); }
 };
 
 /// An orientation as Euler angles.
@@ -151,8 +155,6 @@ public:
     CZoOri() = default;
     CZoOri(const CZo3Vector& vector) : CZo3Vector(vector) {}
     CZoOri(const CZoQtrn& q) { FromQtrn(true, q); }
-    CZoOri& operator=(const CZoQtrn& q) { return *this = CZoOri(q); }
-    CZoOri& operator=(const float* values) { return *this = CZoOri(values); }
 
     float& az() { return x; }
     float& el() { return y; }
@@ -171,7 +173,6 @@ public:
     using CZo3Vector::CZo3Vector;
     CZoHemisphere() : CZo3Vector(1, 0, 0) {}
     CZoHemisphere(const CZo3Vector& vector) : CZo3Vector(vector) {}
-    CZoHemisphere& operator=(const float* values) { return *this = CZoHemisphere(values); }
 };
 
 struct tag4VECTOR {
@@ -184,11 +185,10 @@ public:
     CZo4Vector() : tag4VECTOR{} {}
     CZo4Vector(float first, float second = 0, float third = 0, float fourth = 0)
         : tag4VECTOR{{first, second, third, fourth}} {}
-    explicit CZo4Vector(const float* values) : CZo4Vector(values[0], values[1], values[2], values[3]) {}
+    template <std::same_as<float> Float>
+    CZo4Vector(const Float* values) : CZo4Vector(values[0], values[1], values[2], values[3]) {}
     CZo4Vector(const CZo3Vector& vector) : CZo4Vector(vector.x, vector.y, vector.z, 0) {}
     virtual ~CZo4Vector() = default;
-    CZo4Vector& operator=(const CZo3Vector& vector) { return *this = CZo4Vector(vector); }
-    CZo4Vector& operator=(const float* values) { return *this = CZo4Vector(values); }
 
     operator float*() { return v.data(); }
     operator const float*() const { return v.data(); }
@@ -209,9 +209,8 @@ class ZO_API CZoQtrn : public CZo4Vector {
 public:
     using CZo4Vector::CZo4Vector;
     CZoQtrn() : CZo4Vector(1, 0, 0, 0) {}
+    CZoQtrn(const CZo4Vector& vector) : CZo4Vector(vector) {}
     CZoQtrn(const CZoOri& angles) { FromEuler(true, angles); }
-    CZoQtrn& operator=(const CZoOri& angles) { return *this = CZoQtrn(angles); }
-    CZoQtrn& operator=(const float* values) { return *this = CZoQtrn(values); }
 
     float w() const { return v[0]; }
     float x() const { return v[1]; }
@@ -235,8 +234,8 @@ public:
         : m_values{a, b, c, d, e, f} {}
     CZo6Vector(const CZo3Vector& first, const CZo3Vector& last)
         : m_values{first.x, first.y, first.z, last.x, last.y, last.z} {}
-    explicit CZo6Vector(const float* values) : CZo6Vector(CZo3Vector(values), CZo3Vector(values + 3)) {}
-    CZo6Vector& operator=(const float* values) { return *this = CZo6Vector(values); }
+    template <std::same_as<float> Float>
+    CZo6Vector(const Float* values) : CZo6Vector(CZo3Vector(values), CZo3Vector(values + 3)) {}
 
     operator float*() { return m_values.data(); }
     float operator[](int index) const { return m_values[index]; }
@@ -252,6 +251,7 @@ public:
 
     /// The dot product.
     float operator*(const CZo6Vector& other) const;
+    float operator*(float) const = delete;
 
     static constexpr unsigned long Size() { return 24; }
     int Extract(CZoStreamBuf& buf) { return zo::ExtractAll(buf, m_values); }
@@ -272,8 +272,7 @@ public:
     using CZo6Vector::CZo6Vector;
     CZoPNO() = default;
     CZoPNO(const CZo6Vector& vector) : CZo6Vector(vector) {}
-    CZoPNO& operator=(const CZoPnQt& pose);
-    CZoPNO& operator=(const float* values) { return *this = CZoPNO(values); }
+    CZoPNO(const CZoPnQt& pose);
 
     CZoPoint Pos() const { return CZoPoint(&m_values[0]); }
     CZoOri Ori() const { return CZoOri(&m_values[3]); }
@@ -288,10 +287,9 @@ public:
     CZoPnQt(float x, float y, float z, float w, float qx, float qy, float qz)
         : m_pos(x, y, z), m_qtrn(w, qx, qy, qz) {}
     CZoPnQt(const CZoPoint& pos, const CZoQtrn& qtrn) : m_pos(pos), m_qtrn(qtrn) {}
-    explicit CZoPnQt(const float* values) : m_pos(values), m_qtrn(values + 3) {}
+    template <std::same_as<float> Float>
+    CZoPnQt(const Float* values) : m_pos(values), m_qtrn(values + 3) {}
     CZoPnQt(const CZoPNO& pose) : m_pos(pose.Pos()), m_qtrn(pose.Ori()) {}
-    CZoPnQt& operator=(const CZoPNO& pose) { return *this = CZoPnQt(pose); }
-    CZoPnQt& operator=(const float* values) { return *this = CZoPnQt(values); }
 
     CZoPoint& Pos() { return m_pos; }
     CZoQtrn& Qtrn() { return m_qtrn; }
