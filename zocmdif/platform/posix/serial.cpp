@@ -27,10 +27,6 @@ BOOL SetCommState(HANDLE port, DCB* settings) {
     return OnPort(port, [=](SerialPort& serial) { return serial.SetSettings(*settings); });
 }
 
-BOOL GetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts) {
-    return OnPort(port, [=](SerialPort& serial) { return serial.GetTimeouts(*timeouts); });
-}
-
 BOOL SetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts) {
     return OnPort(port, [=](SerialPort& serial) { return serial.SetTimeouts(*timeouts); });
 }

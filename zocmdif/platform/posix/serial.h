@@ -58,7 +58,6 @@ struct COMMTIMEOUTS {
     DWORD WriteTotalTimeoutConstant;
 };
 
-ZO_API BOOL GetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
 ZO_API BOOL SetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
 
 constexpr DWORD EV_RXCHAR = 1;

@@ -103,12 +103,6 @@ DWORD SerialPort::SetSettings(const DCB& settings) {
     return ERROR_SUCCESS;
 }
 
-DWORD SerialPort::GetTimeouts(COMMTIMEOUTS& timeouts) {
-    const std::lock_guard lock(m_mutex);
-    timeouts = m_timeouts;
-    return ERROR_SUCCESS;
-}
-
 DWORD SerialPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
     const std::lock_guard lock(m_mutex);
     m_timeouts = timeouts;

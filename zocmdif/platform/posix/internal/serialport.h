@@ -18,7 +18,6 @@ public:
 
     DWORD GetSettings(DCB& settings);
     DWORD SetSettings(const DCB& settings);
-    DWORD GetTimeouts(COMMTIMEOUTS& timeouts);
     DWORD SetTimeouts(const COMMTIMEOUTS& timeouts);
     DWORD GetModemStatus(DWORD& status);
     DWORD GetQueueLengths(COMSTAT& status);
