@@ -54,6 +54,10 @@ TEST(FilterInfo, ComparesWithinTheToleranceAndAllDisabledAreEqual) {
     EXPECT_EQ(CZoFilterInfo(0.2F, 0.5F, 0.8F, 0.8F), CZoFilterInfo(0.200001F, 0.5F, 0.8F, 0.8F));
     EXPECT_NE(CZoFilterInfo(0.2F, 0.5F, 0.8F, 0.8F), CZoFilterInfo(0.2F, 0.5F, 0.8F, 0.801F));
     EXPECT_NE(CZoFilterInfo(0.2F, 0.99F, 0.8F, 0.8F), CZoFilterInfo());
+
+    CZoFilterInfo reset(0.2F, 0.5F, 0.8F, 0.8F);
+    reset = {};
+    EXPECT_EQ(reset, CZoFilterInfo());
 }
 
 TEST(FilterInfo, IsTheFirstPresetThatItEquals) {

@@ -25,12 +25,6 @@ CZoFilterInfo::CZoFilterInfo(eTDXFilter preset, const void* presets)
     if (presets && preset >= ZOFILTER_PRESET0 && preset < kPresetRows) *this = PresetRow(preset);
 }
 
-CZoFilterInfo& CZoFilterInfo::operator=(const float* values) {
-    m_values = {values[0], values[1], values[2], values[3]};
-    DiscernPreset(nullptr);
-    return *this;
-}
-
 bool CZoFilterInfo::operator==(const CZoFilterInfo& other) const {
     if (Disabled() && other.Disabled()) return true;
     return std::ranges::equal(m_values, other.m_values, [](float a, float b) { return CZoMath::fpEQ(a, b); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -49,7 +50,12 @@ public:
     CZoFilterInfo(eTDXFilter preset, const void* presets);
 
     /// Takes four values and looks for their preset.
-    CZoFilterInfo& operator=(const float* values);
+    template <std::same_as<float> Float>
+    CZoFilterInfo& operator=(const Float* values) {
+        m_values = {values[0], values[1], values[2], values[3]};
+        DiscernPreset(nullptr);
+        return *this;
+    }
 
     /// Compares the values alone, by `CZoMath::fpEQ`. All disabled filters are equal.
     bool operator==(const CZoFilterInfo& other) const;
