@@ -44,9 +44,9 @@ class ZO_API CZoCommCmdPacket {
 public:
     static constexpr unsigned long kCapacity = 100;
 
-    /// Takes no more than `kCapacity` bytes.
+    /// Takes no more than `kCapacity` bytes. (The plus copies the constant, which the DLL does not export.)
     CZoCommCmdPacket(ZoCommBase* owner, const void* command, unsigned long length, int point)
-        : m_dwCmdLen(command ? std::min(length, kCapacity) : 0), m_bPoint(point), m_pOwner(owner) {
+        : m_dwCmdLen(command ? std::min(length, +kCapacity) : 0), m_bPoint(point), m_pOwner(owner) {
         std::copy_n(static_cast<const unsigned char*>(command), m_dwCmdLen, m_ucCmdBytes);
     }
     CZoCommCmdPacket(const CZoCommCmdPacket&) = delete;
