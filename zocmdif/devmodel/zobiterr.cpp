@@ -5,6 +5,7 @@
 
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 void CZoBITErr::Clear() {
     std::ranges::fill(blocks, Block{});
@@ -12,7 +13,7 @@ void CZoBITErr::Clear() {
 }
 
 unsigned long& CZoBITErr::operator[](int index) {
-    constexpr int kWordsPerBlock = 1 + kSensorsPerBlock;
+    constexpr int kWordsPerBlock = 1 + zo::kBITSensorsPerBlock;
     if (index < 0 || index >= std::ssize(blocks) * kWordsPerBlock) return m_noWord = 0;
     Block& block = blocks[index / kWordsPerBlock];
     const int word = index % kWordsPerBlock;
@@ -25,11 +26,12 @@ bool CZoBITErr::operator==(const CZoBITErr& other) const {
 
 int CZoBITErr::Extract(CZoStreamBuf& buf) {
     Clear();
-    if (m_sensorCount == 0) return false;
+    if (m_sensorCount == 0) return FALSE;
     const auto extract = [&](Block& block) {
-        return ExtractBlock(block.status, std::min(m_sensorCount, kSensorsPerBlock), block.sensors, buf);
+        return ExtractBlock(block.status, std::min(m_sensorCount, zo::kBITSensorsPerBlock), block.sensors,
+                            buf);
     };
-    return extract(blocks[0]) && (m_sensorCount <= kSensorsPerBlock || extract(blocks[1]));
+    return extract(blocks[0]) && (m_sensorCount <= zo::kBITSensorsPerBlock || extract(blocks[1]));
 }
 
 int CZoBITErr::ExtractBlock(unsigned long& status, int count, unsigned long* sensors, CZoStreamBuf& buf) {
@@ -41,7 +43,7 @@ int CZoBITErr::ExtractBKBitErr(int code, CZoStreamBuf& buf) {
     buf.sgetn(text, sizeof text);
     m_briskelCode = code;
     zo::CopyText(m_briskelText, zo::TextOf(text));
-    return true;
+    return TRUE;
 }
 
 int CZoBITErr::Serialize(CZoStreamBuf& buf) const {

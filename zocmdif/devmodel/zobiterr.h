@@ -1,20 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "zocmdif/devmodel/zobinhdr.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
 
+namespace zo {
+
+inline constexpr int kBITSensorsPerBlock = 8;
+
+// How many failures a report can name for the source, and for each sensor.
+inline constexpr int kBITSourceBits = 9;
+inline constexpr int kBITSensorBits = 32;
+
+}  // namespace zo
+
 /// The words of a built-in-test report, of 32 bits each. A set bit is a failure.
 struct tagBITERR {
-    static constexpr int kSensorsPerBlock = 8;
-
     /// Eight sensors and their two sensor-processing (SP) boards.
     struct Block {
         /// The boards in bits 0-6 and 8-14. The first block also has the source, in bits 16-24.
         unsigned long status = 0;
-        unsigned long sensors[kSensorsPerBlock] = {};
+        unsigned long sensors[zo::kBITSensorsPerBlock] = {};
     };
 
     Block blocks[2];
@@ -23,18 +32,13 @@ struct tagBITERR {
 /// What a tracker's built-in tests found. It belongs to one thread at a time.
 class ZO_API CZoBITErr : public tagBITERR {
 public:
-    static constexpr int kSourceBits = 9;
-    static constexpr int kSensorBits = 32;
-
     // The names of the bits on a CORVANE and on a TALMERE. A bit without a name has a null entry.
-    static const wchar_t* const m_szSrcBITErrs_C[kSourceBits];
-    static const wchar_t* const m_szSrcBITErrs_T[kSourceBits];
-    static const wchar_t* const m_szSenBITErrs_C[kSensorBits];
-    static const wchar_t* const m_szSenBITErrs_T[kSensorBits];
+    static const wchar_t* const m_szSrcBITErrs_C[zo::kBITSourceBits];
+    static const wchar_t* const m_szSrcBITErrs_T[zo::kBITSourceBits];
+    static const wchar_t* const m_szSenBITErrs_C[zo::kBITSensorBits];
+    static const wchar_t* const m_szSenBITErrs_T[zo::kBITSensorBits];
 
     CZoBITErr(unsigned long /*unused*/ = 0, unsigned long /*unused*/ = 0) {}
-    CZoBITErr(const CZoBITErr&) = default;
-    CZoBITErr& operator=(const CZoBITErr&) = default;
     virtual ~CZoBITErr() = default;
 
     /// Forgets the failures; the sensor count and the tracker type stay.

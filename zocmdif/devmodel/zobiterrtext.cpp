@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "zocmdif/devmodel/zobiterr.h"
+#include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
 
@@ -13,10 +14,8 @@ constexpr int kLineSize = 50;
 
 // The fields of a status word.
 constexpr int kBoardsPerBlock = 2;
-constexpr int kBoardShift = 8;
-constexpr unsigned long kBoardMask = 0x7F;
-constexpr int kSourceShift = 16;
-constexpr unsigned long kSourceMask = (1UL << CZoBITErr::kSourceBits) - 1;
+constexpr zo::BitField kBoards[kBoardsPerBlock] = {{0, 7}, {8, 7}};
+constexpr zo::BitField kSource{16, zo::kBITSourceBits};
 
 // The bits of a board. Those between the first two stand for its sensors' PROMs.
 constexpr int kSensorErrorsBit = 0;
@@ -27,13 +26,11 @@ constexpr int kTalmereSensors = 2;
 
 bool IsSet(unsigned long bits, int bit) { return bits >> bit & 1; }
 
-unsigned long SourceBits(const tagBITERR& report) {
-    return report.blocks[0].status >> kSourceShift & kSourceMask;
-}
+unsigned long SourceBits(const tagBITERR& report) { return kSource.Get(report.blocks[0].status); }
 
 unsigned long BoardBits(const tagBITERR& report, int board) {
     const unsigned long status = report.blocks[(board - 1) / kBoardsPerBlock].status;
-    return status >> (board - 1) % kBoardsPerBlock * kBoardShift & kBoardMask;
+    return kBoards[(board - 1) % kBoardsPerBlock].Get(status);
 }
 
 template <class... Args>
@@ -59,9 +56,9 @@ void AppendBoard(std::wstring& text, unsigned long bits, int board, int sensors)
 }
 
 void AppendSensors(std::wstring& text, const tagBITERR& report, int count, const wchar_t* const* names) {
-    constexpr int kPerBlock = tagBITERR::kSensorsPerBlock;
     for (int index = 0; index < count; ++index) {
-        const unsigned long word = report.blocks[index / kPerBlock].sensors[index % kPerBlock];
+        const unsigned long word =
+            report.blocks[index / zo::kBITSensorsPerBlock].sensors[index % zo::kBITSensorsPerBlock];
         if (word) CZoBITErr::ParseSEN(text, word, index, names);
     }
 }
@@ -120,7 +117,7 @@ void CZoBITErr::Parse_C(std::wstring& text) const {
     for (int board = 1; board <= blockCount * kBoardsPerBlock; ++board) {
         if (const unsigned long bits = BoardBits(*this, board)) ParseSP_C(text, bits, board);
     }
-    AppendSensors(text, *this, blockCount * kSensorsPerBlock, m_szSenBITErrs_C);
+    AppendSensors(text, *this, blockCount * zo::kBITSensorsPerBlock, m_szSenBITErrs_C);
 }
 
 void CZoBITErr::Parse_T(std::wstring& text) const {
@@ -130,7 +127,7 @@ void CZoBITErr::Parse_T(std::wstring& text) const {
     }
     if (const unsigned long bits = SourceBits(*this)) ParseSRC(text, bits, m_szSrcBITErrs_T);
     if (const unsigned long bits = BoardBits(*this, 1)) ParseSP_T(text, bits, 1);
-    AppendSensors(text, *this, std::min(m_sensorCount, kSensorsPerBlock), m_szSenBITErrs_T);
+    AppendSensors(text, *this, std::min(m_sensorCount, zo::kBITSensorsPerBlock), m_szSenBITErrs_T);
 }
 
 void CZoBITErr::Parse_B(std::wstring& text) const {
@@ -139,12 +136,12 @@ void CZoBITErr::Parse_B(std::wstring& text) const {
 
 void CZoBITErr::ParseSRC(std::wstring& text, unsigned long bits, const wchar_t* const* names) {
     AppendLine(text, L"Source BIT Errors: %0#5x\r\n", static_cast<unsigned>(bits));
-    AppendNames(text, bits, names, kSourceBits);
+    AppendNames(text, bits, names, zo::kBITSourceBits);
 }
 
 void CZoBITErr::ParseSEN(std::wstring& text, unsigned long word, int index, const wchar_t* const* names) {
     AppendLine(text, L"Sensor %d Channel Errors: %0#5x\r\n", index + 1, static_cast<unsigned>(word));
-    AppendNames(text, word, names, kSensorBits);
+    AppendNames(text, word, names, zo::kBITSensorBits);
 }
 
 void CZoBITErr::ParseSP_C(std::wstring& text, unsigned long bits, int board) {

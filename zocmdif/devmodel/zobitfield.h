@@ -6,7 +6,8 @@ namespace zo {
 
 /// Some neighbouring bits, fewer than 32, of a word whose layout the tracker fixes.
 ///
-/// Name fields in a namespace: as static members of an exported class, a client of the DLL cannot link them.
+/// Like every constant that a client may name, a field belongs in a namespace. The DLL does not export the
+/// `static constexpr` members of its classes, so a client that takes the address of one fails to link.
 struct BitField {
     int lowestBit;
     int width;

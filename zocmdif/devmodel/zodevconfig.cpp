@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zocmdif/platform/win32.h"
+
 namespace {
 
 constexpr double kMsPerSecond = 1000.0;
@@ -91,14 +93,14 @@ int CZoDevConfig::StylusPointMode() const {
 }
 
 int CZoDevConfig::EnableHostPrediction(int station, float& frames, int milliseconds) {
-    if (OutputList(station).AttIndex < 0) return false;
+    if (OutputList(station).AttIndex < 0) return FALSE;
 
     CZoSensorCfg& sensor = Sensor(station);
     frames = static_cast<float>(static_cast<double>(FramesPerSec()) * milliseconds / kMsPerSecond);
     sensor.HostPrediction() = 1;
     sensor.HostPredictionMS() = milliseconds;
     sensor.HostPredictionFC() = frames;
-    return true;
+    return TRUE;
 }
 
 void CZoDevConfig::DisableHostPrediction(int station) {

@@ -11,6 +11,7 @@
 #include "zocmdif/devmodel/zofilterinfo.h"
 #include "zocmdif/devmodel/zokdconfig.h"
 #include "zocmdif/devmodel/zomarkers.h"
+#include "zocmdif/devmodel/zoreceptors.h"
 #include "zocmdif/devmodel/zosenconfig.h"
 #include "zocmdif/devmodel/zoserialinfo.h"
 #include "zocmdif/devmodel/zosettings.h"
@@ -221,8 +222,6 @@ public:
     int SerializeBK(CZoStreamBuf& buf) const;
 
 private:
-    static constexpr int kCloseRangeWords = 16;
-
     static int IndexOf(int station) { return station > 0 ? station - 1 : -1; }
     CZoSensorCfg& Sensor(int station) const { return m_sensors[IndexOf(station)]; }
     CZoVRActvMrkCfg& Marker(int number) const { return m_markers[IndexOf(number)]; }
@@ -251,6 +250,6 @@ private:
     CZo2VectorInt m_vrAlCriteria;
     int m_vrAlEnabled = 0;
     eZoVROptMode m_vrOptMode = ZOVROPT_MARKERS;
-    std::array<std::uint32_t, kCloseRangeWords> m_closeRange{};
+    std::array<std::uint32_t, zo::kMaxReceptors> m_closeRange{};
     zo::KDConfig m_kd;
 };

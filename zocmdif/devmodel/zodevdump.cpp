@@ -8,6 +8,8 @@ namespace {
 
 int DumpedCloseRangeWords(eZoTrackerType type) { return type == ZOTRK_VIREL2 ? 2 : 0; }
 
+bool IsWordCount(int count) { return count >= 0 && count <= zo::kMaxReceptors; }
+
 }  // namespace
 
 int CZoDevConfig::Extract(CZoStreamBuf& buf) {
@@ -67,18 +69,15 @@ int CZoDevConfig::SerializeBK(CZoStreamBuf& buf) const {
 }
 
 int CZoDevConfig::ExtractVRRcpCloseRange(CZoStreamBuf& buf, int count) {
-    return count >= 0 && count <= kCloseRangeWords &&
-           zo::ExtractAll(buf, std::span(m_closeRange).first(count));
+    return IsWordCount(count) && zo::ExtractAll(buf, std::span(m_closeRange).first(count));
 }
 
 int CZoDevConfig::SerializeVRRcpCloseRange(CZoStreamBuf& buf, int count) const {
-    return count >= 0 && count <= kCloseRangeWords &&
-           zo::SerializeAll(buf, std::span(m_closeRange).first(count));
+    return IsWordCount(count) && zo::SerializeAll(buf, std::span(m_closeRange).first(count));
 }
 
 bool CZoDevConfig::ExtractDumpHead(CZoStreamBuf& buf) {
-    return CZoDevCfgLabels::ExtractLabel(m_label, buf) &&
-           zo::ExtractAll(buf, m_serial, m_flags, m_attFilter, m_posFilter);
+    return zo::ExtractLabel(m_label, buf) && zo::ExtractAll(buf, m_serial, m_flags, m_attFilter, m_posFilter);
 }
 
 bool CZoDevConfig::SerializeDumpHead(CZoStreamBuf& buf) const {

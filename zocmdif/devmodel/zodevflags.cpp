@@ -1,6 +1,7 @@
 #include "zocmdif/devmodel/zodevflags.h"
 
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void CZoDevFlags::SetStationEnabled(int enable, int station) {
 
 int CZoDevFlags::Extract(CZoStreamBuf& buf) {
     std::uint32_t word = 0;
-    if (!zo::ExtractAll(buf, word)) return false;
+    if (!zo::ExtractAll(buf, word)) return FALSE;
     m_word = zo::flagbits::kUsedBits.Get(word);
-    return true;
+    return TRUE;
 }
 
 int CZoDevFlags::Serialize(CZoStreamBuf& buf) const { return zo::SerializeAll(buf, m_word.load()); }

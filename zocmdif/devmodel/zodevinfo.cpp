@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <span>
 
 #include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/foundation/zodebug.h"
@@ -52,12 +51,6 @@ void CZoDevInfo::SetProdID(int prodId) { m_word = kProdId.Put(m_word, prodId); }
 
 void CZoDevInfo::SetSerStr(const wchar_t* serial) {
     if (serial) zo::CopyText(m_serial, zo::Format("%ls", serial));
-}
-
-int CZoDevInfo::Extract(CZoStreamBuf& buf) {
-    const bool whole = zo::ExtractAll(buf, m_word, m_serial);
-    std::span(m_serial).back() = '\0';
-    return whole;
 }
 
 void CZoDevInfo::ToDispString(std::wstring& text) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "zocmdif/devmodel/zolabel.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/foundation/zotypebase.h"
 #include "zocmdif/platform/export.h"
@@ -34,14 +35,14 @@ public:
     const char* SerNo() const { return m_serial; }
     void SetSerStr(const wchar_t* serial);
 
-    int Extract(CZoStreamBuf& buf);
+    int Extract(CZoStreamBuf& buf) { return zo::ExtractAll(buf, m_word) && zo::ExtractLabel(m_serial, buf); }
     int Serialize(CZoStreamBuf& buf) const { return zo::SerializeAll(buf, m_word) && SerializeSerNo(buf); }
     int SerializeSerNo(CZoStreamBuf& buf) const { return zo::SerializeAll(buf, m_serial); }
     void ToDispString(std::wstring& text) const;
 
 protected:
     std::uint32_t m_word = 0;
-    char m_serial[16]{};
+    zo::Label m_serial{};
 };
 
 /// The same identity as a BRISKEL means it: a product id of 16 bits above a calibration code of 8.

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <span>
 
+#include "zocmdif/devmodel/zodevobjarray.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -17,10 +19,7 @@ bool IsSlot(eZoConfigSlot slot) { return slot >= ZOSLOT_0 && slot < zo::kConfigS
 bool SameLabel(const char* a, const char* b) { return a && b && std::strncmp(a, b, zo::kLabelSize) == 0; }
 
 bool ExtractLabels(std::span<zo::Label> labels, CZoStreamBuf& buf) {
-    for (zo::Label& label : labels) {
-        if (!CZoDevCfgLabels::ExtractLabel(label, buf)) return false;
-    }
-    return true;
+    return zo::TransferEach(labels, zo::ExtractLabel, buf);
 }
 
 }  // namespace
@@ -58,22 +57,16 @@ void CZoDevCfgLabels::SetCurrentSlot(const char* label) {
 int CZoDevCfgLabels::Extract(CZoStreamBuf& buf) {
     zo::Label startup{};
     if (!ExtractLabel(m_currentLabel, buf) || !ExtractLabels(m_labels, buf) || !ExtractLabel(startup, buf)) {
-        return false;
+        return FALSE;
     }
     m_currentSlot = FindSlot(m_currentLabel);
     m_startupSlot = FindSlot(startup);
-    return true;
+    return TRUE;
 }
 
 int CZoDevCfgLabels::Serialize(CZoStreamBuf& buf) const {
     return zo::SerializeAll(buf, m_currentLabel, m_labels) &&
            CZoTypeBase::SerializeValue(SlotLabel(m_startupSlot), buf, zo::kLabelSize);
-}
-
-int CZoDevCfgLabels::ExtractLabel(char* label, CZoStreamBuf& buf) {
-    if (!CZoTypeBase::ExtractValue(label, buf, zo::kLabelSize)) return false;
-    label[zo::kLabelSize - 1] = '\0';
-    return true;
 }
 
 int CZoDevCfgLabels::SerializeLabel(char* label, CZoStreamBuf& buf) {
@@ -109,7 +102,7 @@ int CZoDevMapLabels::ExtractCount(CZoStreamBuf& buf) {
 
 int CZoDevMapLabels::Extract(CZoStreamBuf& buf) {
     ExtractLabels(std::span(m_labels).subspan(1), buf);
-    return true;
+    return TRUE;
 }
 
 int CZoDevMapLabels::Serialize(CZoStreamBuf& buf) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "zocmdif/devmodel/zolabel.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
 
@@ -11,17 +12,12 @@ enum eZoConfigSlot : std::int32_t {
     ZOSLOT_0 = 0,
     ZOSLOT_1 = 1,
     ZOSLOT_2 = 2,
-    ZOSLOT_3 = 3
+    ZOSLOT_3 = 3,
 };
 
 namespace zo {
 
 inline constexpr int kConfigSlots = 4;
-
-/// At most 15 characters and a terminator.
-inline constexpr int kLabelSize = 16;
-using Label = char[kLabelSize];
-
 inline constexpr Label kDefaultLabel = "Default";
 
 }  // namespace zo
@@ -62,7 +58,7 @@ public:
     int Serialize(CZoStreamBuf& buf) const;
 
     /// One label, in a field of 16 bytes whatever length is passed. Both directions terminate the field.
-    static int ExtractLabel(char* label, CZoStreamBuf& buf);
+    static int ExtractLabel(char* label, CZoStreamBuf& buf) { return zo::ExtractLabel(label, buf); }
     static int ExtractLabel(char* label, int /*length*/, CZoStreamBuf& buf) {
         return ExtractLabel(label, buf);
     }

@@ -17,6 +17,13 @@ enum eTDXFilter : std::int32_t {
     ZOFILTER_NO_PRESET = 4,
 };
 
+namespace zo {
+
+/// A filter whose l is this or more is off.
+inline constexpr float kFilterOff = 1.0F;
+
+}  // namespace zo
+
 /// The four values s, l, h and m of one of the tracker's data filters. It starts disabled.
 class ZO_API CTDXfilter {
 public:
@@ -25,14 +32,11 @@ public:
 
     operator float*() { return m_values.data(); }
 
-    /// A filter is off when l is 1 or more.
-    int Disabled() const { return m_values[1] >= kOff; }
-    void Disable() { m_values[1] = kOff; }
+    int Disabled() const { return m_values[1] >= zo::kFilterOff; }
+    void Disable() { m_values[1] = zo::kFilterOff; }
 
 protected:
-    static constexpr float kOff = 1.0F;
-
-    std::array<float, 4> m_values{0.2F, kOff, 0.8F, 0.8F};
+    std::array<float, 4> m_values{0.2F, zo::kFilterOff, 0.8F, 0.8F};
 };
 
 /// A filter that knows which of the client's presets it is.

@@ -5,8 +5,9 @@
 #include "zocmdif/devmodel/zodevconfig.h"
 
 CZoSysFrame::CZoSysFrame(const CZoSysFrame& other) : m_state(other.m_state) {
-    for (const auto& station : other.m_stations)
+    for (const auto& station : other.m_stations) {
         m_stations.push_back(std::make_unique<CZoSensorFrame>(*station));
+    }
 }
 
 CZoSysFrame& CZoSysFrame::operator=(const CZoSysFrame& other) {
@@ -35,15 +36,15 @@ void CZoSysFrame::Add(int index, const CZoSensorFrame& station) {
     *m_stations[index] = station;
 
     m_state.staCount += int{hasData} - int{hadData};
-    m_state.staMap = hasData ? m_state.staMap | StationBit(index) : m_state.staMap & ~StationBit(index);
+    m_state.staMap = hasData ? m_state.staMap | IndexBit(index) : m_state.staMap & ~IndexBit(index);
     m_state.valid = !IsEmpty();
 }
 
 unsigned long CZoSysFrame::FrameSize(CZoDevConfig& config) const {
     unsigned long size = 0;
     for (int index = 0; index < Size(); ++index) {
-        const CZoSensorCfg* const sensor = FindStation(config, index, false);
-        if (sensor && (config.StationMap() & StationBit(index))) size += CZoSensorFrame::FrameSize(*sensor);
+        const CZoSensorCfg* const sensor = FindEnabledSensor(config, index);
+        if (sensor) size += CZoSensorFrame::FrameSize(*sensor);
     }
     return size;
 }
@@ -65,10 +66,14 @@ CZoSensorCfg* CZoSysFrame::FindStation(CZoDevConfig& config, int index, bool mar
     return found ? &found->SensorCfg() : nullptr;
 }
 
+CZoSensorCfg* CZoSysFrame::FindEnabledSensor(CZoDevConfig& config, int index) {
+    return config.StationMap() & IndexBit(index) ? FindStation(config, index, false) : nullptr;
+}
+
 std::uint32_t CZoSysFrame::MapOf(StationTest test) const {
     std::uint32_t map = 0;
     for (int index = 0; index < Size(); ++index) {
-        if ((*m_stations[index].*test)()) map |= StationBit(index);
+        if ((*m_stations[index].*test)()) map |= IndexBit(index);
     }
     return map;
 }

@@ -8,6 +8,7 @@
 
 #include "zocmdif/devmodel/zobinhdr.h"
 #include "zocmdif/devmodel/zosensorframe.h"
+#include "zocmdif/devmodel/zosettings.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
 
@@ -22,9 +23,7 @@ class CZoDevConfig;
 /// The stations point at the configuration's output lists; see `CZoSensorFrame`.
 class ZO_API CZoSysFrame {
 public:
-    static constexpr int kDefaultSize = 16;
-
-    CZoSysFrame(int size = kDefaultSize) { ReplaceStations<CZoSensorFrame>(size); }
+    CZoSysFrame(int size = zo::kStationMapBits) { ReplaceStations<CZoSensorFrame>(size); }
     CZoSysFrame(const CZoSysFrame& other);
     virtual CZoSysFrame& operator=(const CZoSysFrame& other);
 
@@ -107,13 +106,16 @@ protected:
         long long timestamp = 0;
     };
 
-    /// A map has no bit for the stations beyond the 32nd.
-    static std::uint32_t StationBit(int index) {
+    /// A frame's maps are wider than a configuration's, but have no bit for the stations beyond the 32nd.
+    static std::uint32_t IndexBit(int index) {
         return index < std::numeric_limits<std::uint32_t>::digits ? 1U << index : 0;
     }
 
     /// The settings of the sensor or the active marker at the index, or null when there is none.
     static CZoSensorCfg* FindStation(CZoDevConfig& config, int index, bool marker);
+
+    /// Null also for a sensor that the station map leaves out.
+    static CZoSensorCfg* FindEnabledSensor(CZoDevConfig& config, int index);
 
     template <class Station>
     void ReplaceStations(int size) {
@@ -123,7 +125,7 @@ protected:
 
     void CountStation(int index) {
         ++m_state.staCount;
-        m_state.staMap |= StationBit(index);
+        m_state.staMap |= IndexBit(index);
     }
 
     std::vector<std::unique_ptr<CZoSensorFrame>> m_stations;

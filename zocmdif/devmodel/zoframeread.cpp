@@ -4,6 +4,7 @@
 #include "zocmdif/devmodel/zodevconfig.h"
 #include "zocmdif/devmodel/zoframe.h"
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ bool ReadFrameHeader(CZoStreamBuf& buf, _BIN_HDR_STRUCT& header) {
     if (!CZoTypeBase::ExtractValue(&header, buf, sizeof header)) {
         return Fail("CZoSysFrame::Extract - cHdr not extracted\n");
     }
-    if (!zo::IsTrackerPreamble(header.preamble))
+    if (!zo::IsTrackerPreamble(header.preamble)) {
         return Fail("CZoSysFrame::Extract - invalid header preamble\n");
+    }
     if (!IsFrameRecord(header)) return Fail("CZoSysFrame::Extract - invalid header cmd\n");
     return true;
 }
@@ -62,16 +64,16 @@ int CZoSysFrame::Extract(unsigned char* bytes, unsigned long count, CZoDevConfig
     zo::ByteView rest(bytes, bytes ? count : 0);
     if (!rest.empty()) m_state.hostFC = hostFC;
     for (; !rest.empty(); rest = rest.subspan(RecordSize(rest))) {
-        if (!ReadRecord(rest, config, hostFC)) return false;
+        if (!ReadRecord(rest, config, hostFC)) return FALSE;
     }
-    return m_state.valid = true;
+    return m_state.valid = TRUE;
 }
 
 int CZoSysFrame::ExtractOne(unsigned char* bytes, unsigned long count, int& consumed, CZoDevConfig& config,
                             unsigned long hostFC) {
     Clean();
     consumed = 0;
-    if (!bytes || count == 0) return m_state.valid = true;
+    if (!bytes || count == 0) return m_state.valid = TRUE;
 
     m_state.hostFC = hostFC;
     consumed = static_cast<int>(RecordSize({bytes, count}));
@@ -96,16 +98,16 @@ int CZoSysFrame::Extract(CZoStreamBuf& buf, CZoDevConfig& config, unsigned long 
 
 int CZoSysFrame::ExtractOne(CZoStreamBuf& buf, int& station, CZoDevConfig& config, unsigned long hostFC) {
     Clean();
-    if (!HasBytes(buf)) return m_state.valid = true;
+    if (!HasBytes(buf)) return m_state.valid = TRUE;
 
     _BIN_HDR_STRUCT header{};
     if (!ReadRecord(buf, header, config, hostFC)) {
         ReportHeader(header);
-        return false;
+        return FALSE;
     }
     station = header.station;
     if (!zo::IsEmptyRecord(header)) m_state.hostFC = hostFC;
-    return m_state.valid = true;
+    return m_state.valid = TRUE;
 }
 
 /// Null unless both this frame and the configuration have a station at the index.

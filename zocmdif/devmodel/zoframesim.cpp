@@ -5,6 +5,7 @@
 
 #include "zocmdif/devmodel/zodevconfig.h"
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ void SimulateValue(zo::StationValues& values, eZoDataBit bit, long long time, st
 
 bool WriteItem(CZoStreamBuf& buf, const zo::StationValues& values, eZoOutputData item) {
     std::span<const char> bytes = zo::ItemText(item, values.stylus != 0);
-    if (bytes.empty())
+    if (bytes.empty()) {
         zo::VisitValue(values, item, [&bytes](const auto& value) { bytes = zo::MemoryOf(value); });
+    }
     return bytes.empty() || CZoTypeBase::SerializeValue(bytes.data(), buf, static_cast<int>(bytes.size()));
 }
 
@@ -86,12 +88,12 @@ int CZoSensorFrameEx::Simulate(const CZoSensorCfg& config, long long time, unsig
         m_uth = m_uth || item == ZODATA_UTH_CAL || item == ZODATA_UTH_ADJ || item == ZODATA_UTH_SNR;
     }
     m_data = 1;
-    return true;
+    return TRUE;
 }
 
 int CZoSensorFrameEx::ToRaw(CZoStreamBuf& buf, const CZoSensorCfg& config, _BIN_HDR_STRUCT* header) {
     const unsigned long length = FrameSize(config);
-    if (!m_data || !m_dataMap || !header || !std::in_range<std::int16_t>(length)) return false;
+    if (!m_data || !m_dataMap || !header || !std::in_range<std::int16_t>(length)) return FALSE;
 
     m_list = &config.OutputList();
     header->length = static_cast<std::int16_t>(length);
@@ -101,28 +103,28 @@ int CZoSensorFrameEx::ToRaw(CZoStreamBuf& buf, const CZoSensorCfg& config, _BIN_
 
 int CZoSysFrameEx::Simulate(CZoDevConfig& config, long long time, unsigned long frame) {
     m_state.timestamp = time;
-    m_state.valid = true;
+    m_state.valid = TRUE;
     for (int index = 0; index < Size(); ++index) {
-        const CZoSensorCfg* const sensor = FindStation(config, index, false);
-        if (!sensor || !(config.StationMap() & StationBit(index))) continue;
+        const CZoSensorCfg* const sensor = FindEnabledSensor(config, index);
+        if (!sensor) continue;
         if (Station(index).Simulate(*sensor, time, frame, index)) {
             CountStation(index);
         } else {
             ZoDebug::ZODOUT5("CZoSysFrameEx::Simulate - sensor %d extract failed\n", index);
-            m_state.valid = false;
+            m_state.valid = FALSE;
         }
     }
     return m_state.valid;
 }
 
 int CZoSysFrameEx::ToRaw(CZoStreamBuf& buf, CZoDevConfig& config) {
-    if (!m_state.valid) return false;
+    if (!m_state.valid) return FALSE;
     for (int index = 0; index < Size(); ++index) {
         if (!Station(index).Data()) continue;
         const CZoSensorCfg* const sensor = FindStation(config, index, false);
         _BIN_HDR_STRUCT header{
             ZOPREAMBLE_CORVANE, static_cast<std::uint8_t>(index + 1), zo::kSingleFrame, 0, 0, 0};
-        if (!sensor || !Station(index).ToRaw(buf, *sensor, &header)) return false;
+        if (!sensor || !Station(index).ToRaw(buf, *sensor, &header)) return FALSE;
     }
-    return true;
+    return TRUE;
 }

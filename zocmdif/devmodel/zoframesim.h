@@ -25,7 +25,9 @@ public:
 /// Its stations are `CZoSensorFrameEx`. Only construction and `Resize` allocate.
 class ZO_API CZoSysFrameEx : public CZoSysFrame {
 public:
-    CZoSysFrameEx(int size = kDefaultSize) : CZoSysFrame(0) { ReplaceStations<CZoSensorFrameEx>(size); }
+    CZoSysFrameEx(int size = zo::kStationMapBits) : CZoSysFrame(0) {
+        ReplaceStations<CZoSensorFrameEx>(size);
+    }
     CZoSysFrameEx(const CZoSysFrameEx& other) : CZoSysFrameEx(other.Size()) { *this = other; }
     CZoSysFrameEx& operator=(const CZoSysFrameEx&) = default;
     using CZoSysFrame::operator=;

@@ -1,4 +1,5 @@
 // How frames show themselves to people and to spreadsheets.
+#include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/devmodel/zodevconfig.h"
 #include "zocmdif/devmodel/zoframe.h"
 
@@ -10,7 +11,6 @@ constexpr const wchar_t* kLineEnd = L"\r\n";
 constexpr const wchar_t* kStationFormat = L"%-3d";
 constexpr int kTriggerFields = 8;
 constexpr int kTriggerFieldBits = 3;
-constexpr unsigned kTriggerFieldMask = (1U << kTriggerFieldBits) - 1;
 
 void AppendValue(std::wstring& text, const zo::StationValues& values, eZoOutputData item,
                  const wchar_t* format, wchar_t separator) {
@@ -57,8 +57,13 @@ void CZoSensorFrame::ToDispString(std::wstring& text, CZoOutputList& list, int n
                                   int showStatus, int /*unused*/) {
     if (!m_data) return;
     if (showStatus) AppendStatus(text, m_status, separator);
+
+    // The trigger fields end without a separator, so a value that follows them must bring its own.
+    std::size_t endOfFields = std::wstring::npos;
     for (const eZoOutputData item : list) {
         const wchar_t* const format = zo::ItemOf(item).format;
+        if (format && text.size() == endOfFields) text += separator;
+
         if (item == ZODATA_SPACE) {
             text += {kBlank, separator};
         } else if (item == ZODATA_CRLF && newline) {
@@ -66,6 +71,7 @@ void CZoSensorFrame::ToDispString(std::wstring& text, CZoOutputList& list, int n
             text += kLineEnd;
         } else if (item == ZODATA_TRIGGER_FIELDS) {
             TrigPkToDispString(text, format, separator);
+            endOfFields = text.size();
         } else if (format) {
             AppendValue(text, m_values, item, format, separator);
         }
@@ -81,9 +87,8 @@ void CZoSensorFrame::ToDispString(std::wstring& text, const CZoSensorCfg& config
 void CZoSensorFrame::TrigPkToDispString(std::wstring& text, const wchar_t* format, wchar_t separator) {
     for (int field = 0; field < kTriggerFields; ++field) {
         if (field > 0) text += separator;
-        const auto value =
-            static_cast<int>(m_values.trigger >> field * kTriggerFieldBits & kTriggerFieldMask);
-        CZoTypeBase::ToDispString(value, text, format);
+        const zo::BitField bits{field * kTriggerFieldBits, kTriggerFieldBits};
+        CZoTypeBase::ToDispString(static_cast<int>(bits.Get(m_values.trigger)), text, format);
     }
 }
 

@@ -4,12 +4,13 @@
 #include "zocmdif/devmodel/zodevconfig.h"
 #include "zocmdif/devmodel/zooutputlist.h"
 #include "zocmdif/devmodel/zosenconfig.h"
+#include "zocmdif/platform/win32.h"
 
 int CZoSensorCfg::ExtractKDOutputListData(CZoStreamBuf& buf) {
     CZoKDOutputList list;
-    if (!list.Extract(buf)) return false;
+    if (!list.Extract(buf)) return FALSE;
     m_outputList = list;
-    return true;
+    return TRUE;
 }
 
 int CZoSensorCfg::SerializeKDOutputListData(CZoStreamBuf& buf) const {
@@ -18,9 +19,9 @@ int CZoSensorCfg::SerializeKDOutputListData(CZoStreamBuf& buf) const {
 
 int CZoSensorCfg::ExtractKDBoresighted(CZoStreamBuf& buf) {
     std::uint8_t state = 0;
-    if (!zo::ExtractAll(buf, state)) return false;
+    if (!zo::ExtractAll(buf, state)) return FALSE;
     m_boresighted = state;
-    return true;
+    return TRUE;
 }
 
 int CZoSensorCfg::SerializeKDBoresighted(CZoStreamBuf& buf) const {
@@ -44,9 +45,9 @@ int CZoSensorCfgArray::SerializeKDConfig(CZoStreamBuf& buf) const {
 }
 
 int CZoDevConfig::ExtractKD(CZoStreamBuf& buf) {
-    if (!m_sensors.ExtractKDConfig(buf) || !zo::ExtractAll(buf, m_kd.pnoFilter)) return false;
+    if (!m_sensors.ExtractKDConfig(buf) || !zo::ExtractAll(buf, m_kd.pnoFilter)) return FALSE;
     m_kd.incrementEnabled = 1;
-    return true;
+    return TRUE;
 }
 
 int CZoDevConfig::SerializeKD(CZoStreamBuf& buf) const {

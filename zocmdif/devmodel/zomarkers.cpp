@@ -21,12 +21,6 @@ bool ExtractMarkers(CZoStreamBuf& buf, int count, const Keep& keep) {
 
 }  // namespace
 
-int CZoVRInMrkInfo::ExtractSNum(CZoStreamBuf& buf) {
-    const bool whole = zo::ExtractAll(buf, m_serial);
-    std::span(m_serial).back() = '\0';
-    return whole;
-}
-
 void CZoVRInMrkVec::Remove(int index) {
     if (index >= 0 && index < Size()) erase(begin() + index);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zocmdif/devmodel/zodevobjarray.h"
+#include "zocmdif/devmodel/zolabel.h"
 #include "zocmdif/devmodel/zosenconfig.h"
 #include "zocmdif/foundation/zomat3x3.h"
 #include "zocmdif/foundation/zostreambuf.h"
@@ -52,11 +53,11 @@ public:
     /// Only the frequency and the serial number travel.
     int Extract(CZoStreamBuf& buf) { return zo::ExtractAll(buf, m_frequency) && ExtractSNum(buf); }
     int Serialize(CZoStreamBuf& buf) const { return zo::SerializeAll(buf, m_frequency, m_serial); }
-    int ExtractSNum(CZoStreamBuf& buf);
+    int ExtractSNum(CZoStreamBuf& buf) { return zo::ExtractLabel(m_serial, buf); }
 
 private:
     int m_frequency = 0;
-    char m_serial[16]{};
+    zo::Label m_serial{};
     int m_active = 0;
     int m_index = 0;
 };

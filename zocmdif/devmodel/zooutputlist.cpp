@@ -4,6 +4,7 @@
 
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -84,21 +85,21 @@ void CZoOutputList::ResetIndices() {
 int CZoOutputList::Extract(CZoStreamBuf& buf) {
     Empty();
     bool ended = false;
-    for (int slot = 0; slot < kMaxItems; ++slot) {
+    for (int slot = 0; slot < zo::kMaxOutputItems; ++slot) {
         eZoOutputData item{};
-        if (!zo::ExtractAll(buf, item)) return false;
+        if (!zo::ExtractAll(buf, item)) return FALSE;
         ended = ended || item == kEndMark;
         if (!ended) Append(item);
     }
-    return true;
+    return TRUE;
 }
 
 int CZoOutputList::Serialize(CZoStreamBuf& buf) const {
-    if (size() > kMaxItems) return false;
-    std::array<eZoOutputData, kMaxItems> slots;
+    if (size() > zo::kMaxOutputItems) return FALSE;
+    std::array<eZoOutputData, zo::kMaxOutputItems> slots;
     slots.fill(kUnusedSlot);
     std::ranges::copy(*this, slots.begin());
-    if (size() < kMaxItems) slots[size()] = kEndMark;
+    if (size() < zo::kMaxOutputItems) slots[size()] = kEndMark;
     return zo::SerializeAll(buf, slots);
 }
 

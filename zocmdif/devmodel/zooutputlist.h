@@ -11,15 +11,19 @@
 
 class CZoDevUTHParams;
 
+namespace zo {
+
+/// The most items that a tracker holds for a station.
+inline constexpr int kMaxOutputItems = 20;
+
+}  // namespace zo
+
 /// The items that a station reports in each frame, in order, and where its position and attitude lie.
 ///
 /// Of several position or attitude items, `Append` and `Extract` point at the last; `Insert`, `Remove` and
 /// `UpdateIndices` at the first. The vector's own operations leave the offsets as they were.
 class ZO_API CZoOutputList : public std::vector<eZoOutputData> {
 public:
-    /// The most items that a tracker holds for a station.
-    static constexpr int kMaxItems = 20;
-
     /// The sizes behind the offsets, by code. They are the sizes in a frame, except that the unused codes
     /// below 100 count 4 bytes here; `CZoSensorFrame::FrameSize` gives the true size of a payload.
     static const std::array<std::uint32_t, ZODATA_NONE> m_dwDataSize;
@@ -47,8 +51,8 @@ public:
     }
     static int IsAttData(eZoOutputData item) { return item >= ZODATA_EULER && item <= ZODATA_QUATERNION; }
 
-    /// A block of `kMaxItems` words: the items, then -1 and zeros if there is room. A short read keeps the
-    /// items that came before it. A list that does not fit is refused before anything is written.
+    /// A block of `zo::kMaxOutputItems` words: the items, then -1 and zeros if there is room. A short read
+    /// keeps the items that came before it. A list that does not fit is refused before anything is written.
     int Extract(CZoStreamBuf& buf);
     int Serialize(CZoStreamBuf& buf) const;
 
@@ -77,8 +81,7 @@ enum eZoKDOutput : std::uint32_t {
     ZOKD_UTH_NORM = 0x80,
     ZOKD_UTH_SNR = 0x100,
     ZOKD_UTH_MASK = 0x1F0,
-    ZOKD_ONE_FRAME = 0x200,  ///< The lowest bit of the UTH frame count.
-    ZOKD_FRAMES_MASK = 0x1FE00,
+    ZOKD_ONE_FRAME = 0x200,  ///< A 1 in the UTH frame count, which has this bit and the seven above it.
 };
 
 struct KD_OUTPUT_DATA {
@@ -127,7 +130,5 @@ public:
 class ZO_API CZoUTHOutputList : public CZoOutputList {
 public:
     CZoUTHOutputList(const CZoDevUTHParams& params);
-    CZoUTHOutputList(const CZoUTHOutputList&) = default;
-    CZoUTHOutputList& operator=(const CZoUTHOutputList&) = default;
     virtual ~CZoUTHOutputList() = default;
 };

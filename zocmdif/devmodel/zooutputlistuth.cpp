@@ -1,11 +1,15 @@
 // The output lists that know of the UTH mode: the KELMARDON's word and the list of the mode itself.
 #include <algorithm>
 
+#include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/devmodel/zooutputlist.h"
 #include "zocmdif/devmodel/zouthparams.h"
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
+
+constexpr zo::BitField kFrames{9, 8};
 
 struct WordItem {
     eZoKDOutput bit;
@@ -55,7 +59,7 @@ std::uint32_t BitOf(eZoOutputData item) {
 }
 
 std::uint32_t ActiveUTHWord(const CZoDevUTHParams& params) {
-    std::uint32_t word = static_cast<std::uint32_t>(params.Frames()) * ZOKD_ONE_FRAME & ZOKD_FRAMES_MASK;
+    std::uint32_t word = kFrames.Put(0, params.Frames());
     if (params.ShowPno()) word |= ZOKD_EULER;
     if (params.ShowSNR()) word |= ZOKD_UTH_SNR;
     if (const Matrix* const matrix = MatrixOfType(params.DataType())) word |= matrix->bit;
@@ -87,8 +91,7 @@ void CZoKDOutputList::ToOutputList() {
 }
 
 void CZoKDOutputList::SetUTHParams(const CZoDevUTHParams& params) {
-    word =
-        params.active ? ActiveUTHWord(params) : (word & ~(ZOKD_UTH_MASK | ZOKD_FRAMES_MASK)) | ZOKD_ONE_FRAME;
+    word = params.active ? ActiveUTHWord(params) : kFrames.Put(word & ~ZOKD_UTH_MASK, 1);
     ToOutputList();
 }
 
@@ -98,7 +101,7 @@ void CZoKDOutputList::GetUTHParams(CZoDevUTHParams& params) const {
     params.active = UTHActive();
     params.ShowPno((word & ZOKD_PNO_MASK) != 0);
     params.ShowSNR((word & ZOKD_UTH_SNR) != 0);
-    params.Frames(static_cast<int>((word & ZOKD_FRAMES_MASK) / ZOKD_ONE_FRAME));
+    params.Frames(static_cast<int>(kFrames.Get(word)));
     params.DataType(matrix ? matrix->type : ZOUTH_CALIBRATED);
 }
 
@@ -115,10 +118,10 @@ void CZoKDOutputList::Empty() {
 int CZoKDOutputList::Extract(CZoStreamBuf& buf) {
     Empty();
     std::uint32_t received = 0;
-    if (!zo::ExtractAll(buf, received)) return false;
+    if (!zo::ExtractAll(buf, received)) return FALSE;
     word = received;
     ToOutputList();
-    return true;
+    return TRUE;
 }
 
 int CZoKDOutputList::Serialize(CZoStreamBuf& buf) const { return zo::SerializeAll(buf, word); }

@@ -3,14 +3,13 @@
 #include <bit>
 
 #include "zocmdif/devmodel/zobinhdr.h"
+#include "zocmdif/devmodel/zosettings.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/platform/win32.h"
 
 namespace {
 
-bool HasReceptor(std::uint16_t mask, int receptor) {
-    return receptor >= 1 && receptor <= zo::kMaxReceptors && (mask >> (receptor - 1) & 1);
-}
+bool HasReceptor(std::uint16_t mask, int receptor) { return mask & zo::StationBit(receptor); }
 
 void TraceHeader(const _BIN_HDR_STRUCT& header) {
     ZoDebug::ZODOUT0("%x CZoVRRcpCfgArray::ExtractAlignPNQT - RspHeader:\t", GetCurrentThreadId());

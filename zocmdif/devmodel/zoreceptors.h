@@ -80,7 +80,7 @@ private:
 /// All receptors. Element r is receptor r + 1.
 class ZO_API CZoVRRcpCfgArray : public DevObjArray<CZoVRRcpCfg> {
 public:
-    explicit CZoVRRcpCfgArray(int receptors = 1) : DevObjArray(receptors) {}
+    using DevObjArray::DevObjArray;
 
     /// The index of the receptor from which the others are measured, or `zo::kNoAnchor`.
     int& Anchor() { return m_anchor; }

@@ -17,9 +17,6 @@ class CZoSensorCfg;
 /// call `ClearPOutList` on a frame or copy that is to outlive the list.
 class ZO_API CZoSensorFrame {
 public:
-    CZoSensorFrame() = default;
-    CZoSensorFrame(const CZoSensorFrame&) = default;
-    CZoSensorFrame& operator=(const CZoSensorFrame&) = default;
     virtual ~CZoSensorFrame() = default;
 
     void Clean() { *this = CZoSensorFrame(); }

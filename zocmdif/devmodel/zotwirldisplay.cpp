@@ -1,8 +1,7 @@
 // The two listings of a characterization.
-#include "zocmdif/devmodel/zotwirlinfo.h"
-
 #include <ctime>
 
+#include "zocmdif/devmodel/zotwirlinfo.h"
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/platform/win32.h"
 

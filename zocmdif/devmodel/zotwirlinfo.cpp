@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zocmdif/devmodel/zobitfield.h"
+#include "zocmdif/devmodel/zosettings.h"
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/platform/win32.h"
@@ -15,12 +16,10 @@ constexpr zo::BitField kCableLen{0, 8};
 constexpr zo::BitField kSensorType{8, 8};
 constexpr zo::BitField kExtended{16, 1};
 
-constexpr int kEveryRecord = -1;
-
 template <class Change>
 void ChangeRecords(CZoTwirlInfoArray& records, int selected, const Change& change) {
     for (int index = 0; index < records.Size(); ++index) {
-        if (selected == kEveryRecord || selected == index) change(records[index]);
+        if (selected == zo::kAllStations || selected == index) change(records[index]);
     }
 }
 
@@ -88,8 +87,9 @@ template <class Value>
 bool CZoTwirlInfo::ExtractBKLine(const char* text, std::array<Value, zo::kBKFrequencies>& values) {
     constexpr std::size_t kPrefixLength = 2;
     if (!zo::ScanInt(text, m_bkFreq) || m_bkFreq < 1 || m_bkFreq > zo::kBKFrequencies) return false;
-    if (std::strlen(text) < kPrefixLength || !values[m_bkFreq - 1].Extract(text + kPrefixLength))
+    if (std::strlen(text) < kPrefixLength || !values[m_bkFreq - 1].Extract(text + kPrefixLength)) {
         return false;
+    }
     --m_bkFreq;
     return true;
 }

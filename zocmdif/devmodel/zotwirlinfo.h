@@ -90,14 +90,14 @@ public:
     void SetTipOffset(const CZoPoint& offset) { m_tipOffset = offset; }
     unsigned int CabLenMap() const { return m_cableWord; }
     void SetCabLenMap(const unsigned int& word) { m_cableWord = word; }
-    unsigned char CableLen() const;
-
-    /// Also sets the length in `CableChx`.
-    void SetCableLen(const unsigned char& length);
     eZoSensType SensorType() const;
     void SetSensorType(eZoSensType type);
     int SensExtended() const;
     void SetSensExtended(int extended);
+
+    /// Setting it also sets the length in `CableChx`.
+    unsigned char CableLen() const;
+    void SetCableLen(const unsigned char& length);
 
     // An extended sensor.
     unsigned int PromTrkType() const { return m_promTrkType; }
@@ -262,7 +262,7 @@ private:
 /// The characterizations of a tracker's devices. Element 0 is the source and element n is station n.
 class ZO_API CZoTwirlInfoArray : public DevObjArray<CZoTwirlInfo> {
 public:
-    explicit CZoTwirlInfoArray(int devices = 1) : DevObjArray(devices) {}
+    using DevObjArray::DevObjArray;
 
     /// An index of -1 means every record. Any other that the array lacks changes nothing.
     void SetTipOffset(const CZoPoint& offset, const int& index);

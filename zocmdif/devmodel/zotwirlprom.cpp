@@ -1,9 +1,8 @@
 // The images in which devices keep their characterization.
-#include "zocmdif/devmodel/zotwirlinfo.h"
-
 #include <array>
 #include <cstdint>
 
+#include "zocmdif/devmodel/zotwirlinfo.h"
 #include "zocmdif/foundation/crc16.h"
 #include "zocmdif/platform/win32.h"
 

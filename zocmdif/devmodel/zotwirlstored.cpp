@@ -1,8 +1,7 @@
 // The stored form of a characterization. Each revision adds fields to the end of the one before it.
-#include "zocmdif/devmodel/zotwirlinfo.h"
-
 #include <cstdint>
 
+#include "zocmdif/devmodel/zotwirlinfo.h"
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/platform/win32.h"

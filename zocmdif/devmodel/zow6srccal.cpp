@@ -33,8 +33,9 @@ int CW6SrcCal::Extract(CZoStreamBuf& buf) {
 
 void CW6SrcCal::ToDispString(std::wstring& text, const wchar_t* format, wchar_t separator) const {
     // An identity word has zero bytes, which would end the text for whoever prints it.
-    for (const wchar_t byte : std::bit_cast<std::array<std::uint8_t, 4>>(m_header))
+    for (const wchar_t byte : std::bit_cast<std::array<std::uint8_t, 4>>(m_header)) {
         text += byte ? byte : L' ';
+    }
     text += zo::Format(L" %hs Freq %c\r\n", m_serial, 'A' + m_frequency);
     CZoMat3x3(PCharz()).ToDispString(text, format, separator, L" ");
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "zocmdif/devmodel/zolabel.h"
 #include "zocmdif/foundation/zomat3x3.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/foundation/zotext.h"
@@ -39,7 +40,7 @@ public:
 
 private:
     std::uint32_t m_header = 'W' | '6' << 8 | 'S' << 16 | 'D' << 24;
-    char m_serial[16]{};
+    zo::Label m_serial{};
     std::uint8_t m_frequency = 0;
     [[maybe_unused]] std::array<std::uint8_t, 3> m_unused{};
     std::array<std::uint8_t, 4> m_random{};

@@ -8,6 +8,7 @@
 #include "zocmdif/devmodel/zodevconfig.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/foundation/zotypebase.h"
+#include "zocmdif/platform/win32.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int CZoDevConfig::ExtractTrkWhoAmI(CZoStreamBuf& buf) {
     }
     zo::CopyText(m_whoText, text);
     SetBinWhoAmI(&who);
-    return true;
+    return TRUE;
 }
 
 int CZoDevConfig::SerializeTrkWhoAmI(CZoStreamBuf& buf) const {
@@ -84,9 +85,9 @@ int CZoDevConfig::SerializeTrkWhoAmI(CZoStreamBuf& buf) const {
 
 int CZoDevConfig::ExtractTrkBinWho(CZoStreamBuf& buf) {
     _BINWHOAMI_STRUCT who{};
-    if (!CZoTypeBase::ExtractValue(&who, buf, kRecordSize)) return false;
+    if (!CZoTypeBase::ExtractValue(&who, buf, kRecordSize)) return FALSE;
     SetBinWhoAmI(&who);
-    return true;
+    return TRUE;
 }
 
 int CZoDevConfig::SerializeTrkBinWho(CZoStreamBuf& buf) const {
