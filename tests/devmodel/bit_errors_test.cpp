@@ -1,11 +1,9 @@
-#include "zocmdif/devmodel/zobiterr.h"
-
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <map>
 
-#include "tests/support/bytes.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/record_io.h"
+#include "zocmdif/devmodel/zobiterr.h"
 
 namespace zo::test {
 namespace {
@@ -20,11 +18,7 @@ CZoBITErr Report(eZoTrackerType type, int sensors, const std::map<int, unsigned 
     return report;
 }
 
-std::wstring Parsed(const CZoBITErr& report) {
-    std::wstring text;
-    report.Parse(text);
-    return text;
-}
+std::wstring Parsed(const CZoBITErr& report) { return ShownBy(report, &CZoBITErr::Parse); }
 
 TEST(BITErr, ReadsAsManyWordsAsTheSensorCountImplies) {
     Bytes reply;
@@ -37,18 +31,13 @@ TEST(BITErr, ReadsAsManyWordsAsTheSensorCountImplies) {
         EXPECT_EQ(report.Extract(in), sensors != 0);
         EXPECT_EQ(in.Unread(), 80 - 4 * words);
         for (int i = 0; i < 18; ++i) EXPECT_EQ(report[i], i < words ? i + 1U : 0U) << sensors;
-
-        for (int size = 0; size < 4 * words; ++size) {
-            Reading cut(Bytes(reply.begin(), reply.begin() + size));
-            EXPECT_FALSE(report.Extract(cut)) << sensors << ' ' << size;
-        }
+        ExpectEveryCutFails(CutTo(reply, 4 * words), report, &CZoBITErr::Extract);
     }
 }
 
 TEST(BITErr, WritesItsFirstBlockAndNoWordFromOutsideIt) {
-    CZoStreamBuf out;
-    EXPECT_TRUE(Report(ZOTRK_CORVANE, 1, {{-1, 9}, {0, 0x80000001}, {8, 2}, {9, 3}, {18, 9}}).Serialize(out));
-    EXPECT_EQ(Written(out), U32(0x80000001) + Zeros(28) + U32(2));
+    const CZoBITErr report = Report(ZOTRK_CORVANE, 1, {{-1, 9}, {0, 0x80000001}, {8, 2}, {9, 3}, {18, 9}});
+    EXPECT_EQ(Serialized(report), U32(0x80000001) + Zeros(28) + U32(2));
 }
 
 TEST(BITErr, BothStatusWordsAloneDecideClearnessAndEquality) {

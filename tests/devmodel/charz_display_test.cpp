@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "tests/devmodel/charz_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zotwirlinfo.h"
 
 namespace zo::test {
@@ -26,23 +26,13 @@ std::wstring Rows(int first) {
     return Numbers(first, 3) + next + Numbers(first + 3, 3) + next + Numbers(first + 6, 3);
 }
 
-std::wstring RecordListing(const CZoTwirlInfo& info) {
-    std::wstring text;
-    info.ToDispString(text);
-    return text;
-}
-
-std::wstring PromListing(const CZoTwirlInfo& info) {
-    std::wstring text;
-    info.ToPROMDispString(text);
-    return text;
-}
+std::wstring PromListing(const CZoTwirlInfo& info) { return ShownBy(info, &CZoTwirlInfo::ToPROMDispString); }
 
 TEST(CharzDisplay, ListsASource) {
     const CZoTwirlInfo info = SampleCharz(ZODEV_SOURCE);
-    EXPECT_EQ(RecordListing(info), L"SOURCE 258 SN-01234\r\nCHAR 2 " + Numbers(20, 9) + L"\r\nNCTY   " +
-                                       Numbers(40, 9) + L"\r\nAPRTUR " + Numbers(50, 6) +
-                                       L"\r\nFREQ   3 \r\nSRCTYPE 5 \r\nCURR 9 \r\nTTIME 0   \r\nNOTES abc");
+    EXPECT_EQ(Shown(info), L"SOURCE 258 SN-01234\r\nCHAR 2 " + Numbers(20, 9) + L"\r\nNCTY   " +
+                               Numbers(40, 9) + L"\r\nAPRTUR " + Numbers(50, 6) +
+                               L"\r\nFREQ   3 \r\nSRCTYPE 5 \r\nCURR 9 \r\nTTIME 0   \r\nNOTES abc");
     EXPECT_EQ(PromListing(info), L"1000102 SN-01234\r\nCHAR       " + Rows(20) + L"\r\n\r\nNCTY       " +
                                      Rows(40) + L"\r\n\r\nAPRTUR     " + Numbers(50, 6) +
                                      L"\r\nFREQ       3 \r\nSRCTYPE    5 \r\nCURR       9 \r\n");
@@ -51,8 +41,8 @@ TEST(CharzDisplay, ListsASource) {
 TEST(CharzDisplay, ListsTheWindingsOfAnExtendedSensorOnly) {
     CZoTwirlInfo info = SampleCharz(ZODEV_SENSOR);
     info.SetTipOffset({1, -2, 3});
-    EXPECT_THAT(RecordListing(info), HasSubstr(L"\r\nTIPOFF  1.000000 -2.000000  3.000000\r\n"
-                                               L"CABLE 12 \r\n\r\nSENSTYPE 4 \r\nTTIME "));
+    EXPECT_THAT(Shown(info), HasSubstr(L"\r\nTIPOFF  1.000000 -2.000000  3.000000\r\n"
+                                       L"CABLE 12 \r\n\r\nSENSTYPE 4 \r\nTTIME "));
     info.SetSensExtended(true);
     EXPECT_THAT(PromListing(info),
                 EndsWith(L"\r\nTIPOFF       1.000000  -2.000000   3.000000\r\n"
@@ -77,7 +67,7 @@ TEST(CharzDisplay, ListsEveryFrequencyOfABriskelSensor) {
         head += L"CHAR " + std::to_wstring(i) + L" " + Numbers(10 * i, 9) + L"\r\n";
         coils += L"COIL4      " + std::to_wstring(i) + L" " + Numbers(70 + 3 * i, 3) + L"\r\n";
     }
-    EXPECT_THAT(RecordListing(info), testing::StartsWith(head + L"\r\nNCTY   "));
+    EXPECT_THAT(Shown(info), testing::StartsWith(head + L"\r\nNCTY   "));
     EXPECT_EQ(PromListing(info), head + L"\r\n\r\nNCTY       " + Rows(40) + L"\r\n\r\nTIPOFF     " +
                                      Numbers(60, 3) + L"\r\nCABLE      12 \r\n\r\n" + coils);
 }
@@ -87,13 +77,13 @@ TEST(CharzDisplay, ShowsADateOnlyForATimeThatHasOne) {
     info.TwirlTime() = 1'000'000'000;
 
     // The day and the hour depend on the time zone.
-    EXPECT_THAT(RecordListing(info), AnyOf(HasSubstr(L"TTIME 1000000000   Sat Sep  8 "),
-                                           HasSubstr(L"TTIME 1000000000   Sun Sep  9 ")));
-    EXPECT_THAT(RecordListing(info), EndsWith(L":40 2001\r\nNOTES "));
+    EXPECT_THAT(Shown(info), AnyOf(HasSubstr(L"TTIME 1000000000   Sat Sep  8 "),
+                                   HasSubstr(L"TTIME 1000000000   Sun Sep  9 ")));
+    EXPECT_THAT(Shown(info), EndsWith(L":40 2001\r\nNOTES "));
 
     for (const long long time : {-1LL, std::numeric_limits<long long>::max()}) {
         info.TwirlTime() = time;
-        EXPECT_THAT(RecordListing(info), EndsWith(L"TTIME -1   \r\nNOTES "));
+        EXPECT_THAT(Shown(info), EndsWith(L"TTIME -1   \r\nNOTES "));
     }
 }
 

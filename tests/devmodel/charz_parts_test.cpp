@@ -13,13 +13,6 @@
 namespace zo::test {
 namespace {
 
-template <class Record, class... Args>
-std::wstring Shown(const Record& record, Args... args) {
-    std::wstring text;
-    record.ToDispString(text, args...);
-    return text;
-}
-
 TEST(DevInfo, ShowsItselfByDeviceTypeAndFamily) {
     EXPECT_EQ(Shown(CZoDevInfo(2, 0x102, nullptr)), L"SENSOR 258 default sernum");
     EXPECT_EQ(Shown(CZoDevInfo(3, -1, "0123456789abcdefgh")), L"STYLUS 16777215 0123456789abcde");
@@ -49,8 +42,7 @@ TEST(DevInfo, TranslatesCalibrationCharacters) {
 TEST(DevInfo, ABriskelHeaderHoldsTheValueOfTheLastFiveCharacters) {
     const std::pair<const char*, int> cases[] = {{"99901234", 1234}, {"42x", 42}, {"letters", 0}, {"", 0}};
     for (const auto& [serial, number] : cases) {
-        EXPECT_EQ(WrittenBy(CZoBKDevInfo(2, 7, -1, serial), &CZoBKDevInfo::Serialize),
-                  Text("g") + U16(0xFF) + U32(number));
+        EXPECT_EQ(Serialized(CZoBKDevInfo(2, 7, -1, serial)), Text("g") + U16(0xFF) + U32(number));
     }
 }
 
@@ -103,10 +95,10 @@ TEST(W6Block, IsReadWholeOrNotAtAll) {
         U32(0x01000041) + Text("0123456789abcdef") + Words({0xFFFFFF02, 0x04030201}) + Ramp(1, 9);
     CW6SrcCal block;
     EXPECT_FALSE(ReadsAll(CutTo(bytes, 63), block, &CW6SrcCal::Extract));
-    EXPECT_EQ(WrittenBy(block, &CW6SrcCal::Serialize), Field("W6SD", 64));
+    EXPECT_EQ(Serialized(block), Field("W6SD", 64));
 
     ASSERT_TRUE(ReadsAll(bytes, block, &CW6SrcCal::Extract));
-    EXPECT_EQ(WrittenBy(block, &CW6SrcCal::Serialize),
+    EXPECT_EQ(Serialized(block),
               U32(0x01000041) + Field("0123456789abcde", 16) + Words({2, 0x04030201}) + Ramp(1, 9));
     EXPECT_EQ(Shown(block, L"%g", L','), L"A  \x01 0123456789abcde Freq C\r\n1,2,3 4,5,6 7,8,9");
 }
@@ -116,10 +108,10 @@ TEST(W6Block, ScramblesTheMatrixWithTheKeyThatItCarries) {
     CW6SrcCal block;
     ASSERT_TRUE(ReadsAll(head + Bytes(36, 0x3F), block, &CW6SrcCal::Extract));
     block.Unencrypt();
-    EXPECT_EQ(WrittenBy(block, &CW6SrcCal::Serialize), head + Bytes(36, 0x30));
+    EXPECT_EQ(Serialized(block), head + Bytes(36, 0x30));
 
     block.Encrypt();
-    const Bytes scrambled = WrittenBy(block, &CW6SrcCal::Serialize);
+    const Bytes scrambled = Serialized(block);
     const int key = scrambled[24] ^ scrambled[25] ^ scrambled[26] ^ scrambled[27];
     EXPECT_NE(CutTo(scrambled, 28), head);
     EXPECT_EQ(scrambled, CutTo(scrambled, 28) + Bytes(36, 0x30 ^ key));

@@ -1,17 +1,10 @@
 // Characterizations in which no two fields are alike, as records and as bytes.
 #pragma once
 
-#include "tests/support/bytes.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zotwirlinfo.h"
 
 namespace zo::test {
-
-/// The floats first, first + 1, and so on.
-inline Bytes Ramp(int first, int count) {
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) bytes += F32(static_cast<float>(first + i));
-    return bytes;
-}
 
 inline CZoMat3x3 RampMatrix(float a) { return {a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8}; }
 

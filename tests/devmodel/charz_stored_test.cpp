@@ -38,11 +38,11 @@ CZoTwirlInfo FullRecord(bool briskel = true) {
 
 TEST(StoredCharz, WritesAndReadsTheNewestRevision) {
     for (const bool briskel : {false, true}) {
-        EXPECT_EQ(WrittenBy(FullRecord(briskel), &CZoTwirlInfo::Serialize), Stored(8, briskel));
+        EXPECT_EQ(Serialized(FullRecord(briskel)), Stored(8, briskel));
 
         CZoTwirlInfo info;
         ASSERT_TRUE(ReadsAll(Stored(8, briskel), info, &CZoTwirlInfo::Extract));
-        EXPECT_EQ(WrittenBy(info, &CZoTwirlInfo::Serialize), Stored(8, briskel));
+        EXPECT_EQ(Serialized(info), Stored(8, briskel));
     }
 }
 
@@ -107,7 +107,7 @@ TEST(StoredCharz, CopiesCarryEveryField) {
     CZoTwirlInfoArray assigned;
     assigned = original;
     original[1].SetCalModel(3);
-    EXPECT_EQ(WrittenBy(assigned, &CZoTwirlInfoArray::Serialize), Stored(8, false) + Stored(8));
+    EXPECT_EQ(Serialized(assigned), Stored(8, false) + Stored(8));
 }
 
 TEST(StoredCharz, AnArrayReadsRecordAfterRecord) {

@@ -72,7 +72,7 @@ TEST(Charz, NoIndexReachesOutsideItsArray) {
         EXPECT_FALSE(info.SerializeCharz(buf, index) || info.SerializeBK4thCC(buf, index) ||
                      info.SerializeBKForPROM(buf, index));
     }
-    EXPECT_EQ(WrittenBy(info, &CZoTwirlInfo::Serialize), WrittenBy(CZoTwirlInfo(), &CZoTwirlInfo::Serialize));
+    EXPECT_EQ(Serialized(info), Serialized(CZoTwirlInfo()));
 }
 
 TEST(Charz, AnArraySetsOneRecordOrAll) {
@@ -121,7 +121,7 @@ TEST(Charz, ABriskelTextIdentityReplacesTheOldOneEvenWhenShort) {
 TEST(Charz, ExchangesASourceWithAW6Block) {
     CW6SrcCal block;
     SampleCharz(ZODEV_SOURCE).ToW6S(block);
-    EXPECT_EQ(WrittenBy(block, &CW6SrcCal::Serialize), IdentityBytes(1) + Words({3, 0}) + Ramp(20, 9));
+    EXPECT_EQ(Serialized(block), IdentityBytes(1) + Words({3, 0}) + Ramp(20, 9));
 
     CZoTwirlInfo info;
     info.SetSrcType(2);

@@ -1,10 +1,9 @@
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/support/bytes.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zodevconfig.h"
 
 namespace zo::test {
@@ -27,29 +26,22 @@ Bytes Head() {
            Floats({0.5F, 0.6F, 0.7F, 0.8F});
 }
 
-Bytes Counting(float first, int count) {
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) bytes += F32(first + static_cast<float>(i));
-    return bytes;
-}
-
-Bytes Board(float first, int stylusMode) { return Counting(first, 15) + U32(stylusMode); }
-Bytes List(int first, int second) { return Words({first, second, -1}) + Zeros(17 * 4); }
+Bytes Board(int first, int stylusMode) { return Ramp(first, 15) + U32(stylusMode); }
 
 Bytes SensorDump() {
-    return Head() + Floats({10, 20, 30}) + U32(3) + Board(100, 0) + Board(200, 1) + List(2, 7) + List(9, 6);
+    return Head() + Floats({10, 20, 30}) + U32(3) + Board(100, 0) + Board(200, 1) + ListBlock({2, 7}) +
+           ListBlock({9, 6});
 }
 
 Bytes BriskelDump() {
-    return Head() + U32(3) + Board(100, 0) + Counting(300, 17) + Board(200, 1) + Counting(400, 17) +
-           List(2, 7) + List(9, 6);
+    return Head() + U32(3) + Board(100, 0) + Ramp(300, 17) + Board(200, 1) + Ramp(400, 17) +
+           ListBlock({2, 7}) + ListBlock({9, 6});
 }
 
 Bytes MarkerDump(int markers, const Bytes& closeRange) {
-    Bytes dump =
-        Head() + Words({3, 1, 40, 50}) + Counting(100, markers) + Counting(200, markers) + closeRange;
-    for (int marker = 1; marker < markers; ++marker) dump += List(2, 7);
-    return dump + List(9, 6);
+    Bytes dump = Head() + Words({3, 1, 40, 50}) + Ramp(100, markers) + Ramp(200, markers) + closeRange;
+    for (int marker = 1; marker < markers; ++marker) dump += ListBlock({2, 7});
+    return dump + ListBlock({9, 6});
 }
 
 Bytes KelmardonDump() { return Words({0x203, 0x205}) + U8(0) + U8(0xFF) + U8(5); }
@@ -78,10 +70,7 @@ TEST(WhoAmI, TheBinaryFormSizesTheArraysAndIsWrittenBackWhole) {
     EXPECT_EQ(config.TrackerType(), ZOTRK_VIREL2);
     EXPECT_EQ(config.SensorCfgArray().Size(), 4);
     EXPECT_EQ(config.VRActvMrkArray().Size(), 6);
-
-    CZoStreamBuf buf;
-    ASSERT_TRUE(config.SerializeTrkWhoAmI(buf));
-    EXPECT_EQ(Written(buf), record + Field("Short", 400));
+    EXPECT_EQ(WrittenBy(config, &CZoDevConfig::SerializeTrkWhoAmI), record + Field("Short", 400));
 }
 
 TEST(WhoAmI, AShortReplyCountsAsZerosButKeepsTheSensors) {
@@ -162,10 +151,8 @@ TEST(ConfigDump, FillsTheMarkersAndACopyKeepsTheCloseRangeWords) {
     EXPECT_EQ(config.VRIncrements(6).PosIncrement(), 105);
     EXPECT_EQ(config.VRIncrements(2).AttIncrement(), 201);
     EXPECT_THAT(config.OutputList(6), ElementsAre(9, 6));
-
-    CZoStreamBuf buf;
-    ASSERT_TRUE(config.SerializeVRRcpCloseRange(buf, 16));
-    EXPECT_EQ(Written(buf), Words({11, 22}) + Zeros(14 * 4));
+    EXPECT_EQ(WrittenBy(config, &CZoDevConfig::SerializeVRRcpCloseRange, 16),
+              Words({11, 22}) + Zeros(14 * 4));
 }
 
 TEST(ConfigDump, IsNotReadByTheMarkerCountOfThePreviousTracker) {
@@ -203,9 +190,7 @@ TEST(ConfigDump, AKelmardonsSwitchesIncrementsOnOnlyWhenWhole) {
 TEST(ConfigDump, TerminatesTheLabelAndDropsTheReservedFlags) {
     CZoDevConfig config = Identified(Who(2, 0));
     EXPECT_FALSE(config.Extract(Reading(Text("0123456789abcdef") + Words({7, 0xFFFFFFFF}))));
-    Bytes head = Serialized(config);
-    head.resize(24);
-    EXPECT_EQ(head, Field("0123456789abcde", 16) + Words({7, 0x0FFFFFFF}));
+    EXPECT_EQ(CutTo(Serialized(config), 24), Field("0123456789abcde", 16) + Words({7, 0x0FFFFFFF}));
 }
 
 struct Layout {
@@ -224,16 +209,8 @@ TEST_P(ConfigLayout, IsReadToItsEndAndWrittenBackByteForByte) {
     EXPECT_EQ(Serialized(config), GetParam().dump);
 }
 
-TEST_P(ConfigLayout, FailsInBothDirectionsWhenCutAtAnyByte) {
-    const CZoDevConfig config = Identified(GetParam().who);
-    for (Bytes cut = GetParam().dump; !cut.empty();) {
-        cut.pop_back();
-        EXPECT_FALSE(CZoDevConfig(config).Extract(Reading(cut))) << cut.size();
-
-        Bytes room(cut.size());
-        CZoStreamBuf buf(room.data(), room.size(), ZOSTREAM_WRITE);
-        EXPECT_FALSE(config.Serialize(buf)) << cut.size();
-    }
+TEST_P(ConfigLayout, FailsWhenCutAtAnyByte) {
+    ExpectEveryCutFails(GetParam().dump, Identified(GetParam().who), &CZoDevConfig::Extract);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConfigLayout,

@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/bytes.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zodevconfig.h"
 
 namespace zo::test {
@@ -15,20 +14,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::Throws;
-
-CZoDevConfig Tracker(std::uint8_t type, std::uint8_t sensors, std::uint8_t markers = 0) {
-    const _BINWHOAMI_STRUCT who{sensors, type, markers, {}};
-    CZoDevConfig config;
-    config.SetBinWhoAmI(&who);
-    return config;
-}
-
-CZoOutputList PositionOnly() {
-    CZoOutputList list;
-    list.Empty();
-    list.Append(ZODATA_POSITION);
-    return list;
-}
 
 TEST(DeviceConfig, StartsWithTheSettingsOfANewTracker) {
     CZoDevConfig config;
@@ -40,7 +25,7 @@ TEST(DeviceConfig, StartsWithTheSettingsOfANewTracker) {
     const Bytes filter = Floats({0.2F, 1, 0.8F, 0.8F});
     EXPECT_EQ(Serialized(config), Field("Default", 16) + Words({7, 0x0803FC20}) + filter + filter +
                                       Zeros(12) + U32(4) + Zeros(36) + Floats({1, 0, 0}) + Zeros(16) +
-                                      Words({2, 4, 1, -1}) + Zeros(64));
+                                      ListBlock({2, 4, 1}));
 }
 
 TEST(DeviceConfig, CutsAndTerminatesItsTexts) {
@@ -83,7 +68,7 @@ TEST(DeviceConfig, ASetterChangesOneStationAllOrNone) {
         config.SetHemisphere(CZoHemisphere(0, 0, 1), station);
         config.SetBoresight(CZoQtrn(0.70710678F, 0, 0, 0.70710678F), station);
         config.SetStylusMode(ZOSTYLUS_POINT, station);
-        config.SetOutputDataList(PositionOnly(), station);
+        config.SetOutputDataList(ListOfCodes({2}), station);
 
         EXPECT_EQ(config.StylusPointMode(), station != 0);
         for (int each = 1; each <= 3; ++each) {
@@ -119,7 +104,7 @@ TEST(DeviceConfig, OnAVirelStationsAreTheMarkersThatTheArrayHolds) {
 
     for (const auto& [type, thirdByte, markers] : cases) {
         CZoDevConfig config = Tracker(type, 2, thirdByte);
-        config.SetOutputDataList(PositionOnly(), kAllStations);
+        config.SetOutputDataList(ListOfCodes({2}), kAllStations);
         config.SetVRIncrements({1, 2}, kAllStations);
         config.SetBoreSightState(1, markers);
 
@@ -158,7 +143,7 @@ TEST(DeviceConfig, FramesPerSecondFollowModelCodeAndMode) {
 
 TEST(DeviceConfig, HostPredictionNeedsAnAttitude) {
     CZoDevConfig config = Tracker(ZOTRK_CORVANE, 2);
-    config.SetOutputDataList(PositionOnly(), 2);
+    config.SetOutputDataList(ListOfCodes({2}), 2);
     float frames = -1;
     int milliseconds = -1;
     EXPECT_FALSE(config.EnableHostPrediction(2, frames, 50));

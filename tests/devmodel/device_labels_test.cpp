@@ -2,8 +2,7 @@
 
 #include <initializer_list>
 
-#include "tests/support/bytes.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zodevlabels.h"
 
 namespace zo::test {

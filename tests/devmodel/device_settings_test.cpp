@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "tests/support/bytes.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zodevconfig.h"
 
 namespace zo::test {
@@ -83,10 +82,7 @@ TEST(FilterInfo, HasTextForms) {
     EXPECT_TRUE(filter.Extract("1 2 3 4"));
     EXPECT_FALSE(filter.Extract("-5 6 x 8"));
     EXPECT_FALSE(filter.Extract(nullptr));
-
-    std::wstring text = L">";
-    filter.ToDispString(text, L"%.1f", L';');
-    EXPECT_EQ(text, L">-5.0;6.0;3.0;4.0");
+    EXPECT_EQ(Shown(filter, L"%.1f", L';'), L"-5.0;6.0;3.0;4.0");
 }
 
 TEST(AlignFrame, TakesATextOnlyWhenItHasAllNineNumbers) {
@@ -106,17 +102,14 @@ TEST(UthParams, HaveALongAndAShortForm) {
         ASSERT_TRUE(params.Extract(Reading(Words({active, 10, 2, 5, 1}))));
         EXPECT_TRUE(params.ShowPno());
         EXPECT_FALSE(params.ShowSNR());
-
-        CZoStreamBuf buf;
-        ASSERT_TRUE(params.SerializeForBinaryTNCmd(buf));
-        EXPECT_EQ(Written(buf), Words({active == 1, 2, 10}));
+        EXPECT_EQ(WrittenBy(params, &CZoDevUTHParams::SerializeForBinaryTNCmd), Words({active == 1, 2, 10}));
     }
 }
 
 TEST(DeviceStatus, TellsWhichSensorsAreDetected) {
     CZoDevStatus status;
     EXPECT_EQ(status.DetectedMap(), 0xFFFFU);
-    EXPECT_FALSE(status.Extract(Reading(Zeros(11))));
+    ExpectEveryCutFails(Zeros(12), status, &CZoDevStatus::Extract);
 
     ASSERT_TRUE(status.Extract(Reading(Words({0xFFF8002F, 0, 0}))));
     EXPECT_EQ(status.DetectedMap(), 0x8002U);

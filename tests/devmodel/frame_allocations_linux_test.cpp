@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/devmodel/frame_fixtures.h"
+#include "tests/devmodel/config_samples.h"
 #include "tests/support/allocations.h"
 #include "zocmdif/devmodel/zoframesim.h"
 

@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zoframesim.h"
-
-#include <gmock/gmock.h>
-
-#include "tests/devmodel/frame_fixtures.h"
-#include "tests/support/streams.h"
 
 namespace zo::test {
 namespace {

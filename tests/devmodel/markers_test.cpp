@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tests/devmodel/config_samples.h"
 #include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zomarkers.h"
 
@@ -23,7 +24,7 @@ TEST(InstalledMarkers, AreFiledAndWrittenByFrequency) {
     const CZoVRInMrkArray markers = Installed();
     EXPECT_EQ(markers[0][0].Index(), 1);
     EXPECT_EQ(markers[2][1].Index(), 2);
-    EXPECT_EQ(WrittenBy(markers, &CZoVRInMrkArray::Serialize),
+    EXPECT_EQ(Serialized(markers),
               Words({3, 1}) + Marker(1, "0123456789abcde") + Words({0, 2}) + Marker(3, "A") + Marker(3, "C"));
     ExpectEveryCutFails(ThreeMarkers(), markers, &CZoVRInMrkArray::Extract);
 }
@@ -43,7 +44,7 @@ TEST(InstalledMarkers, ABadReplyLeavesOnlyTheMarkersBeforeTheDamage) {
 TEST(InstalledMarkers, ANegativeTotalMeansNone) {
     CZoVRInMrkArray markers = Installed();
     ASSERT_TRUE(ReadsAll(U32(-5), markers, &CZoVRInMrkArray::Extract));
-    EXPECT_EQ(WrittenBy(markers, &CZoVRInMrkArray::Serialize), Words({0, 0, 0, 0}));
+    EXPECT_EQ(Serialized(markers), Words({0, 0, 0, 0}));
 }
 
 TEST(InstalledMarkers, AreFoundBySerialNumber) {
@@ -65,7 +66,7 @@ TEST(InstalledMarkers, AVectorChecksItsIndexes) {
     markers.Append({9, "old"});
     ASSERT_TRUE(ReadsAll(ThreeMarkers(), markers, &CZoVRInMrkVec::Extract));
     for (const int index : {-1, 3, 1}) markers.Remove(index);
-    EXPECT_EQ(WrittenBy(markers, &CZoVRInMrkVec::Serialize), U32(2) + Marker(3, "A") + Marker(3, "C"));
+    EXPECT_EQ(Serialized(markers), U32(2) + Marker(3, "A") + Marker(3, "C"));
     EXPECT_EQ(markers[0], markers[1]);
     EXPECT_THROW(markers.ItemAt(2), int);
     EXPECT_THROW(markers[-1], int);
@@ -99,11 +100,10 @@ TEST(ActiveMarkers, DumpAllPositionIncrementsFirst) {
 }
 
 TEST(ActiveMarkers, EachHasAnOutputListOfItsOwn) {
-    const Bytes second = Words({7, 8, -1}) + Zeros(17 * 4);
-    const Bytes data = Words({2, -1}) + Zeros(18 * 4) + second;
+    const Bytes data = ListBlock({2}) + ListBlock({7, 8});
     CZoVRActvMrkArray markers(2);
     ASSERT_TRUE(ReadsAll(data, markers, &CZoVRActvMrkArray::ExtractOutputListData));
-    EXPECT_EQ(Serialized(markers[1].OutputList()), second);
+    EXPECT_EQ(CodesOf(markers[1].OutputList()), (Codes{7, 8}));
     EXPECT_EQ(WrittenBy(markers, &CZoVRActvMrkArray::SerializeOutputListData), data);
 }
 

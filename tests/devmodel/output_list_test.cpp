@@ -1,11 +1,11 @@
-#include "zocmdif/devmodel/zooutputlist.h"
-
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "tests/devmodel/frame_fixtures.h"
-#include "tests/support/streams.h"
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
+#include "zocmdif/devmodel/zooutputlist.h"
+#include "zocmdif/devmodel/zosensorframe.h"
 
 namespace zo::test {
 namespace {
@@ -68,9 +68,7 @@ TEST(OutputList, TravelsAsTwentySlots) {
         {Codes(20, 0), Zeros(80)},
     };
     for (const auto& [codes, bytes] : cases) {
-        CZoStreamBuf out;
-        EXPECT_TRUE(ListOfCodes(codes).Serialize(out));
-        EXPECT_EQ(Written(out), bytes);
+        EXPECT_EQ(Serialized(ListOfCodes(codes)), bytes);
 
         CZoOutputList list;
         Reading in(bytes + Text("next"));
@@ -90,8 +88,7 @@ TEST(OutputList, KeepsTheItemsBeforeAShortSlotAndNoneAfterTheEndMark) {
     const Bytes block = Words({7, 2, -1, 9}) + Zeros(64);
     for (std::size_t size = 0; size <= block.size(); ++size) {
         CZoOutputList list;
-        Reading in(Bytes(block.begin(), block.begin() + size));
-        EXPECT_EQ(list.Extract(in), size == block.size());
+        EXPECT_EQ(list.Extract(Reading(CutTo(block, size))), size == block.size());
         EXPECT_EQ(CodesOf(list), (size < 4 ? Codes{} : size < 8 ? Codes{7} : Codes{7, 2})) << size;
     }
 }
@@ -111,9 +108,7 @@ TEST(KDOutputList, MakesItsWordFromTheItems) {
     };
     for (const auto& [codes, word] : cases) {
         const CZoKDOutputList list(ListOfCodes(codes));
-        CZoStreamBuf out;
-        EXPECT_TRUE(list.Serialize(out));
-        EXPECT_EQ(Written(out), U32(word));
+        EXPECT_EQ(Serialized(list), U32(word));
         EXPECT_EQ(CodesOf(list), codes);
     }
 }
@@ -130,8 +125,7 @@ TEST(KDOutputList, MakesItsItemsAndParametersFromTheWord) {
     };
     for (const auto& [word, codes, expected] : cases) {
         CZoKDOutputList list;
-        Reading in(U32(word));
-        EXPECT_TRUE(list.Extract(in));
+        EXPECT_TRUE(list.Extract(Reading(U32(word))));
         EXPECT_EQ(CodesOf(list), codes);
 
         CZoDevUTHParams p;
@@ -142,8 +136,7 @@ TEST(KDOutputList, MakesItsItemsAndParametersFromTheWord) {
 
 TEST(KDOutputList, StaysEmptyAfterAShortWord) {
     CZoKDOutputList list;
-    Reading in(Bytes{0xFF, 0xFF, 0xFF});
-    EXPECT_FALSE(list.Extract(in));
+    EXPECT_FALSE(list.Extract(Reading(Bytes(3, 0xFF))));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.word, 0x200U);
 }

@@ -24,7 +24,7 @@ TEST(AlignMap, HasTheAlignedMaskFirst) {
         EXPECT_EQ(map.IsAligned(receptor), receptor == 1 || receptor == 2 || receptor == 16) << receptor;
         EXPECT_EQ(map.IsDetected(receptor), receptor == 1 || receptor == 9) << receptor;
     }
-    EXPECT_EQ(WrittenBy(map, &CZoVRAlignMap::Serialize), bytes);
+    EXPECT_EQ(Serialized(map), bytes);
     ExpectEveryCutFails(bytes, map, &CZoVRAlignMap::Extract);
 }
 

@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zosensorframe.h"
-
-#include <gmock/gmock.h>
-
-#include "tests/devmodel/frame_fixtures.h"
-#include "tests/support/streams.h"
 
 namespace zo::test {
 namespace {
@@ -11,9 +12,8 @@ namespace {
 // Each value once, and no two alike.
 const Codes kItems = {2,   0,   4,   6,   7,   8,   9,   10,  11,  12,  13, 14,
                       100, 101, 102, 103, 104, 108, 109, 110, 111, 113, 20, 1};
-const Bytes kPayload = RisingFloats(1, 3) + Text(" ") + RisingFloats(4, 16) +
-                       Words({0xABC, 21, 22, 23, 24, 25, 26}) + RisingFloats(30, 44) + U32(74) +
-                       RisingFloats(75, 3) + Text("\r\n");
+const Bytes kPayload = Ramp(1, 3) + Text(" ") + Ramp(4, 16) + Words({0xABC, 21, 22, 23, 24, 25, 26}) +
+                       Ramp(30, 44) + U32(74) + Ramp(75, 3) + Text("\r\n");
 
 CZoSensorFrame FrameOf(const CZoOutputList& list, const Bytes& payload) {
     CZoSensorFrame frame;
@@ -27,8 +27,7 @@ class SensorFrameReader : public testing::TestWithParam<bool> {
 protected:
     bool Read(const Codes& codes, const Bytes& payload) {
         m_list = ListOfCodes(codes);
-        Reading in(payload);
-        return GetParam() ? frame.Extract(in, &m_list)
+        return GetParam() ? frame.Extract(Reading(payload), &m_list)
                           : frame.Extract(payload.data(), payload.size(), &m_list);
     }
 
@@ -64,7 +63,7 @@ TEST_P(SensorFrameReader, PutsEachItemInItsPlace) {
 TEST_P(SensorFrameReader, HoldsNoDataWhenCutAtAnyByte) {
     for (std::size_t size = 0; size < kPayload.size(); ++size) {
         ASSERT_TRUE(Read(kItems, kPayload));
-        EXPECT_FALSE(Read(kItems, Bytes(kPayload.begin(), kPayload.begin() + size))) << size;
+        EXPECT_FALSE(Read(kItems, CutTo(kPayload, size))) << size;
         EXPECT_FALSE(frame.Data() || frame.HavePos() || frame.HaveUTH()) << size;
     }
 }
@@ -103,8 +102,8 @@ TEST(SensorFrame, CleansToZeroEvenInTheQuaternion) {
 }
 
 TEST(SensorFrame, IsSavedInTheOrderOfItsBits) {
-    const Bytes saved = Words({1, 0x7FFFF}) + RisingFloats(1, 19) + Words({0xABC, 21, 22, 24, 25}) +
-                        RisingFloats(30, 37) + U32(23) + RisingFloats(75, 3);
+    const Bytes saved = Words({1, 0x7FFFF}) + Ramp(1, 19) + Words({0xABC, 21, 22, 24, 25}) + Ramp(30, 37) +
+                        U32(23) + Ramp(75, 3);
     CZoSensorFrame frame = FrameOf(ListOfCodes(kItems), kPayload);
     frame.SetStatus('u');
     frame.SetHostFC(5);
@@ -114,8 +113,7 @@ TEST(SensorFrame, IsSavedInTheOrderOfItsBits) {
 
     for (std::size_t size = 0; size <= saved.size(); ++size) {
         CZoSensorFrame loaded;
-        Reading in(Bytes(saved.begin(), saved.begin() + size));
-        EXPECT_EQ(loaded.Serialize(in, false), size == saved.size());
+        EXPECT_EQ(loaded.Serialize(Reading(CutTo(saved, size)), false), size == saved.size());
         EXPECT_EQ(loaded.HaveHostFC(), size == saved.size());
         EXPECT_EQ(loaded.Pos() == CZoPoint(1, 2, 3), size >= 20) << size;
     }
@@ -128,11 +126,11 @@ TEST(SensorFrame, DisplaysEachItemInItsOwnFormat) {
         std::wstring text;
     } cases[] = {
         {{2, 0, 4},
-         RisingFloats(-1, 3) + Text(" ") + RisingFloats(2, 3),
+         Ramp(-1, 3) + Text(" ") + Ramp(2, 3),
          L"  -1.000;   0.000;   1.000; ;   2.000;   3.000;   4.000;"},
         {{3}, Floats({1.5F, -250, 0}), L" 1.500000E+00;-2.500000E+02; 0.000000E+00;"},
         {{6},
-         RisingFloats(1, 9),
+         Ramp(1, 9),
          L"   1.000;   2.000;   3.000    4.000;   5.000;   6.000    7.000;   8.000;   9.000;"},
         {{7},
          Floats({1, 0, -0.5F, 0}),
@@ -141,8 +139,9 @@ TEST(SensorFrame, DisplaysEachItemInItsOwnFormat) {
          Words({0xABC, 7, 1, 2, -3, 4, 0x1F}),
          L"0xabc;7; 1; 2;-3; 4;0x0000001f;"},
         {{15}, U32(0xFF000000 | 076543210), L" 0; 1; 2; 3; 4; 5; 6; 7"},
+        {{15, 111, 9, 10}, Words({076543210, 0, 123, 1}), L" 0; 1; 2; 3; 4; 5; 6; 7;123; 1;"},
         {{101},
-         RisingFloats(1, 9),
+         Ramp(1, 9),
          L" 1.000000; 2.000000; 3.000000  4.000000; 5.000000; 6.000000  7.000000; 8.000000; 9.000000;"},
         {{104, 108, 111, 20, 112, 1}, Floats({2, 3}) + U32(4) + Text(" 1\r\n"), L"   2.000; 1;"},
     };

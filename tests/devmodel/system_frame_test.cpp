@@ -1,7 +1,9 @@
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "tests/devmodel/frame_fixtures.h"
-#include "tests/support/streams.h"
+#include <tuple>
+
+#include "tests/devmodel/config_samples.h"
+#include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zoframe.h"
 #include "zocmdif/foundation/zodebug.h"
 
@@ -38,18 +40,14 @@ protected:
     }
 
     bool OneFromStream(const Bytes& bytes) {
-        Reading in(bytes);
-        return frame.ExtractOne(in, reported, config, kHostCount);
+        return frame.ExtractOne(Reading(bytes), reported, config, kHostCount);
     }
 
     int ReadersThatAccept(const Bytes& bytes) {
         return FromBytes(bytes) + FromStream(bytes) + OneFromBytes(bytes) + OneFromStream(bytes);
     }
 
-    bool Load(const Bytes& bytes) {
-        Reading in(bytes);
-        return frame.Serialize(in, false);
-    }
+    bool Load(const Bytes& bytes) { return frame.Serialize(Reading(bytes), false); }
 
     Bytes Saved() {
         CZoStreamBuf out;
@@ -128,7 +126,7 @@ TEST_F(SysFrame, EveryReaderRefusesADamagedRecordOrAnUnknownStation) {
 TEST_F(SysFrame, ACutFrameIsValidOnlyBetweenRecords) {
     const Bytes bytes = Station(1) + Station(2);
     for (std::size_t size = 0; size <= bytes.size(); ++size) {
-        const Bytes cut(bytes.begin(), bytes.begin() + size);
+        const Bytes cut = CutTo(bytes, size);
         for (const bool stream : {false, true}) {
             const bool whole = size % 14 == 0;
             EXPECT_EQ(stream ? FromStream(cut) : FromBytes(cut), whole) << size;
@@ -143,9 +141,8 @@ TEST_F(SysFrame, MarkerRecordsGoByTheMarkersLists) {
     config.VRActvMrkArray()[0].OutputList() = ListOfCodes({2});
     EXPECT_FALSE(FromStream(Record("QV", 1, 'P', U32(1) + Text("\r\n"))));
 
-    const _BINWHOAMI_STRUCT virel{1, ZOTRK_VIREL, 0, {}};
-    config.SetBinWhoAmI(&virel);
-    config.VRActvMrkArray()[11].OutputList() = ListOfCodes({2});
+    config = Tracker(ZOTRK_VIREL, 1);
+    for (const int station : {1, 12}) config.SetOutputDataList(ListOfCodes({2}), station);
     EXPECT_EQ(ReadersThatAccept(Record("VR", 13, 'P', marker)), 0);
     EXPECT_EQ(ReadersThatAccept(Record("VR", 1, 'P', marker)), 4);
     EXPECT_EQ(ReadersThatAccept(Record("QV", 12, 'P', marker)), 4);
@@ -210,7 +207,7 @@ TEST_F(SysFrame, SavesAsManyStationsAsItCountsAndLoadsThemIntoItsMap) {
     EXPECT_EQ(Saved(), saved);
 
     for (std::size_t size = 0; size < saved.size(); ++size) {
-        EXPECT_FALSE(Load(Bytes(saved.begin(), saved.begin() + size))) << size;
+        EXPECT_FALSE(Load(CutTo(saved, size))) << size;
         EXPECT_EQ(Saved(), U32(0));
     }
     ASSERT_TRUE(Load(saved));

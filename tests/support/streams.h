@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "tests/support/bytes.h"
@@ -30,12 +32,24 @@ inline Bytes Written(CZoStreamBuf& buf) {
     return {buf.GetGPtr(), buf.GetGPtr() + buf.in_avail()};
 }
 
-/// What the record's `Serialize` writes, which is expected to succeed.
+/// What `(record.*writer)(stream, args...)` writes. It must also fail wherever less room than that is left.
+template <class Record, class Writer, class... Args>
+Bytes WrittenBy(const Record& record, Writer writer, Args... args) {
+    CZoStreamBuf buf;
+    EXPECT_TRUE(std::invoke(writer, record, buf, args...));
+    Bytes written = Written(buf);
+
+    for (std::size_t room = 0; room < written.size(); ++room) {
+        Bytes storage(room);
+        CZoStreamBuf tight(storage.data(), storage.size(), ZOSTREAM_WRITE);
+        EXPECT_FALSE(std::invoke(writer, record, tight, args...)) << "with room for " << room;
+    }
+    return written;
+}
+
 template <class Record>
 Bytes Serialized(const Record& record) {
-    CZoStreamBuf buf;
-    EXPECT_TRUE(record.Serialize(buf));
-    return Written(buf);
+    return WrittenBy(record, &Record::Serialize);
 }
 
 }  // namespace zo::test

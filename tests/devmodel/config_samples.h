@@ -1,12 +1,11 @@
-// Lists, configurations and records that the tests of frames share.
+// Output lists and configurations, as records and as bytes.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/bytes.h"
 #include "zocmdif/devmodel/zodevconfig.h"
-#include "zocmdif/devmodel/zoframe.h"
 
 namespace zo::test {
 
@@ -25,19 +24,28 @@ inline CZoOutputList ListOfCodes(const Codes& codes) {
 
 inline Codes CodesOf(const CZoOutputList& list) { return {list.begin(), list.end()}; }
 
+/// The 20 slots of a list that has room for its end mark.
+inline Bytes ListBlock(const Codes& codes) {
+    Bytes block;
+    for (const int code : codes) block += U32(code);
+    block += U32(-1);
+    block.resize(80);
+    return block;
+}
+
+inline CZoDevConfig Tracker(std::uint8_t type, std::uint8_t sensors, std::uint8_t thirdByte = 0) {
+    const _BINWHOAMI_STRUCT who{sensors, type, thirdByte, {}};
+    CZoDevConfig config;
+    config.SetBinWhoAmI(&who);
+    return config;
+}
+
 /// Every sensor is enabled and reports these items.
 inline CZoDevConfig SensorsReporting(int sensors, const Codes& codes) {
     CZoDevConfig config(sensors);
     config.SetStationMap((1UL << sensors) - 1);
     config.SetOutputDataList(ListOfCodes(codes), -1);
     return config;
-}
-
-/// `count` floats that rise by one from `first`.
-inline Bytes RisingFloats(float first, int count) {
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) bytes += F32(first + i);
-    return bytes;
 }
 
 }  // namespace zo::test
