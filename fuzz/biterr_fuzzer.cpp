@@ -4,8 +4,9 @@
 #include "fuzz/input.h"
 #include "zocmdif/devmodel/zobiterr.h"
 
+using namespace zo::fuzz;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zo::fuzz;
     Input input(data, size);
     CZoBITErr report;
     report.TrkType() = eZoTrackerType{input.Byte()};
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CZoStreamBuf out;
     Require(report.Serialize(out));
-    const int wordsRead = 1 + std::clamp(report.SensorCount(), 0, CZoBITErr::kSensorsPerBlock);
+    const int wordsRead = 1 + std::clamp(report.SensorCount(), 0, zo::kBITSensorsPerBlock);
     Require(
         std::equal(bytes.begin(), bytes.begin() + wordsRead * sizeof(std::uint32_t), Written(out).begin()));
     return 0;

@@ -5,9 +5,9 @@
 #include "fuzz/input.h"
 #include "zocmdif/devmodel/zodevconfig.h"
 
-namespace {
-
 using namespace zo::fuzz;
+
+namespace {
 
 template <class Record>
 Bytes Serialized(const Record& record) {

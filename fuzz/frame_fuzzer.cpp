@@ -2,7 +2,8 @@
 #include "fuzz/frames.h"
 #include "zocmdif/devmodel/zoframesim.h"
 
-namespace zo::fuzz {
+using namespace zo::fuzz;
+
 namespace {
 
 constexpr int kMostItems = 6;
@@ -57,10 +58,8 @@ void ReadRecordByRecord(Bytes& bytes, CZoSysFrameEx& frame, CZoDevConfig& config
 }
 
 }  // namespace
-}  // namespace zo::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zo::fuzz;
     Input input(data, size);
     CZoDevConfig config = ChooseConfig(input);
     CZoSysFrameEx frame(input.Byte() % kMostStations);

@@ -10,7 +10,7 @@ using namespace zo::fuzz;
 
 namespace {
 
-void FuzzInstalledMarkers(CZoStreamBuf& buf, int frequencies, int freqIndex) {
+void ReadInstalledMarkers(CZoStreamBuf& buf, int frequencies, int freqIndex) {
     CZoVRInMrkArray installed(frequencies);
     if (!installed.Extract(buf)) return;
 
@@ -19,7 +19,8 @@ void FuzzInstalledMarkers(CZoStreamBuf& buf, int frequencies, int freqIndex) {
     for (int index = 0; index < active.Size(); ++index) {
         active[index].FreqIndex() = freqIndex;
         if (const char* serial = active.SNum(index)) {
-            Require(std::strlen(serial) < 16 && installed.FindFreqSNumIndex(index, serial) != zo::kNoMarker);
+            Require(std::strlen(serial) < zo::kLabelSize &&
+                    installed.FindFreqSNumIndex(index, serial) != zo::kNoMarker);
         }
     }
 
@@ -32,14 +33,14 @@ void FuzzInstalledMarkers(CZoStreamBuf& buf, int frequencies, int freqIndex) {
     Require(unread == 0);
 }
 
-void FuzzActiveMarkers(CZoStreamBuf& buf, int count) {
+void ReadActiveMarkers(CZoStreamBuf& buf, int count) {
     CZoVRActvMrkArray active(count);
     if (!active.ExtractBoardOpData(buf) || !active.ExtractOutputListData(buf)) return;
     CZoStreamBuf out;
     Require(active.SerializeBoardOpData(out) && active.SerializeOutputListData(out));
 }
 
-void FuzzReceptors(CZoStreamBuf& buf, int count) {
+void ReadReceptors(CZoStreamBuf& buf, int count) {
     CZoVRRcpCfgArray receptors(count);
     if (!receptors.ExtractAlignMap(buf) || !receptors.ExtractAlignments(buf, true)) return;
     receptors.FindAnchor();
@@ -61,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes bytes = input.Rest();
     CZoStreamBuf buf = Reading(bytes);
     switch (reader) {
-        case 0: FuzzInstalledMarkers(buf, count, freqIndex); break;
-        case 1: FuzzActiveMarkers(buf, count); break;
-        default: FuzzReceptors(buf, count);
+        case 0: ReadInstalledMarkers(buf, count, freqIndex); break;
+        case 1: ReadActiveMarkers(buf, count); break;
+        default: ReadReceptors(buf, count);
     }
     return 0;
 }

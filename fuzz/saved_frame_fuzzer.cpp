@@ -1,8 +1,9 @@
 // Frames from a client's file.
 #include "fuzz/frames.h"
 
+using namespace zo::fuzz;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zo::fuzz;
     Input input(data, size);
     CZoSysFrame frame(input.Byte() % kMostStations);
     Bytes bytes = input.Rest();
