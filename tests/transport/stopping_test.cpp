@@ -27,12 +27,7 @@ protected:
             [&] { return Restart(); },
             [&] { return link->CmdWaitForCnx(&err); },
         };
-
-        // On Windows the first trace makes GoogleTest start a thread, which is to be in the first count.
-        SCOPED_TRACE("Ending each worker");
-        ExpectFrames();
-        const Resources before = HeldResources();
-        for (const auto& start : starts) {
+        const auto round = [&](const std::function<int()>& start) {
             SCOPED_TRACE(&start - starts);
             ASSERT_TRUE(link->Open(&err));
             ASSERT_TRUE(start());
@@ -42,7 +37,13 @@ protected:
             ASSERT_TRUE(link->Close(&err));
             Mend();
             ExpectFrames();
-        }
+        };
+
+        // GoogleTest, the runtimes and the debugger's channel keep some of what they make on first use.
+        OutputDebugStringW(L"\n");
+        round(starts[1]);
+        const Resources before = HeldResources();
+        for (const auto& start : starts) round(start);
         const auto isAsBefore = [&] {
             const Resources now = HeldResources();
             return now.threads <= before.threads && now.handles <= before.handles;

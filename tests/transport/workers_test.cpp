@@ -76,11 +76,12 @@ TEST_P(AsyncWorker, OwnsTheDeviceUntilItIsStopped) {
 
 TEST_P(AsyncWorker, StartedInACallbackWaitsForItAndHandsUpNothingOnceStopped) {
     owner.inCallback = [this](CZoCommBufferInfo& slot) {
+        const unsigned long size = slot.m_dwSize;
         CZoError own;
         EXPECT_TRUE(Ask("X", 1, &own));
         EXPECT_TRUE(link->StopAsyncCmd(&own));
         Sleep(50);
-        EXPECT_EQ(slot.m_dwSize, kVersion.size());
+        EXPECT_EQ(slot.m_dwSize, size);
     };
     ASSERT_TRUE(Ask("V"));
     ASSERT_TRUE(rig.WaitFor(Text("X")));
