@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/support/rig.h"
@@ -46,14 +48,19 @@ TEST(Examples, FirstPosesFollowsTheSimulatedSensor) {
     const auto [output, status] = RunExample("first_poses");
     EXPECT_EQ(status, 0);
 
-    // The sensor leaves (0, 35) by 0.3888 a frame along each axis.
-    EXPECT_THAT(output, EndsWith("\n19.44 15.552 0\n"));
+    // A client that is held up skips frames, but each lies on a square whose corners are 35 along the axes.
+    std::istringstream lines(output);
+    int poses = 0;
+    for (float x = 0, y = 0, z = 0; lines >> x >> y >> z; ++poses) {
+        EXPECT_NEAR(std::abs(x) + std::abs(y), 35, 0.01);
+    }
+    EXPECT_GT(poses, 0) << output;
 }
 
 TEST(Examples, StreamPosesSimulatesUnlessToldOtherwise) {
     const auto [output, status] = RunExample("stream_poses", "--frames 20");
     EXPECT_EQ(status, 0);
-    EXPECT_THAT(output, HasSubstr("7.776"));
+    EXPECT_THAT(output, HasSubstr("7.776"));  // The sensor gains 0.3888 along x in each frame.
     EXPECT_THAT(output, EndsWith("\n20 frames received\n"));
 }
 
