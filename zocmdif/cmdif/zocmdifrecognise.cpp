@@ -79,7 +79,8 @@ bool CZoCmdIF::Recognise(CZoError* err, eZoTrackerType family) {
     if (FlushIFAscii(err)) return true;
 
     // A KELMARDON that failed its who-am-I ignores the later probes, and their silence says less.
-    const bool wasKelmardon = binaryProbe != ZOERR_NOT_RECOGNIZED && binaryProbe != ZOERR_READ_TIMEOUT;
+    const eZoErrCode code = binaryProbe.Code();
+    const bool wasKelmardon = code != ZOERR_NOT_RECOGNIZED && code != ZOERR_READ_TIMEOUT;
     if (wasKelmardon && *err == ZOERR_READ_TIMEOUT) *err = binaryProbe;
     return false;
 }
