@@ -13,7 +13,7 @@ int CZoCmdIF::ReadTwirl(eZoCommand id, auto& value, int station, CZoError* err, 
     station = zo::OneForAll(station);
     const auto read = [&] {
         CZoTwirlInfo& record = m_TwirlInfoArray[station];
-        if (!std::invoke(extract, record, m_strbuf)) return false;
+        if (!zo::ExtractWhole(record, m_strbuf, extract)) return false;
         value = std::invoke(part, record);
         return true;
     };
@@ -33,7 +33,9 @@ int CZoCmdIF::SetTwirl(eZoCommand id, const auto& value, const auto& argument, i
 int CZoCmdIF::CmdReadStaWhoAmI(const int& station, CZoError* err) {
     if (!HasTwirlRecord(station, ZOCMD_STATION_WHO_AM_I, err)) return FALSE;
     if (IsKelmardon()) return CmdKD(ZOCMD_KD_STATION_WHO_AM_I, err, station);
-    const auto read = [&] { return m_TwirlInfoArray[station].ExtractDevInfo(m_strbuf); };
+    const auto read = [&] {
+        return zo::ExtractWhole(m_TwirlInfoArray[station], m_strbuf, &CZoTwirlInfo::ExtractDevInfo);
+    };
     return ReadReply(ZOCMD_STATION_WHO_AM_I, err, read, station);
 }
 

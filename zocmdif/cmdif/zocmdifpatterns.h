@@ -59,6 +59,14 @@ inline ByteView Unread(CZoStreamBuf& buf) {
     return {reinterpret_cast<const unsigned char*>(buf.GetGPtr()), static_cast<std::size_t>(buf.in_avail())};
 }
 
+/// Has `extract(record, buf)` read into a copy, so that a short reply leaves no half-written value behind.
+bool ExtractWhole(auto& record, CZoStreamBuf& buf, const auto& extract) {
+    auto copy = record;
+    if (!std::invoke(extract, copy, buf)) return false;
+    record = copy;
+    return true;
+}
+
 /// A value as a command carries it: a record as its command text, anything else as it is.
 template <class T>
 auto CommandValue(const T& value) {

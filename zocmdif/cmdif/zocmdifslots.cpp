@@ -6,7 +6,8 @@
 
 int CZoCmdIF::CmdReadCurrentLabels(CZoError* err) {
     if (!HasCfgStorage()) return Fail(err, ZOERR_UNSUPPORTED, ZOCMD_READ_LABELS);
-    return ReadReply(ZOCMD_READ_LABELS, err, [this] { return m_CfgLabels.Extract(m_strbuf); });
+    return ReadReply(ZOCMD_READ_LABELS, err,
+                     [this] { return zo::ExtractWhole(m_CfgLabels, m_strbuf, &CZoDevCfgLabels::Extract); });
 }
 
 int CZoCmdIF::CmdSetConfigLabel(const char* label, CZoError* err) {

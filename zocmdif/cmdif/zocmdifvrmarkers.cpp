@@ -192,10 +192,11 @@ int CZoCmdIF::CmdVRSetMrkCharz(const CZoMat3x3& charz, const int& marker, CZoErr
 
 int CZoCmdIF::CmdVRReadMrkIncr(float& position, float& attitude, const int& marker, CZoError* err) {
     const auto read = [&] {
-        CZoVRActvMrkCfg& record = *Marker(marker);
-        if (!record.ExtractIncrements(m_strbuf)) return false;
-        position = record.PosIncrement();
-        attitude = record.AttIncrement();
+        CZoVRActvMrkCfg held;
+        if (!held.ExtractIncrements(m_strbuf)) return false;
+        Marker(marker)->Increments() = held.Increments();
+        position = held.PosIncrement();
+        attitude = held.AttIncrement();
         return true;
     };
     return HasMarker(marker, ZOCMD_VR_READ_INCREMENTS, err) &&

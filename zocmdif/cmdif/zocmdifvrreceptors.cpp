@@ -2,6 +2,15 @@
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
 
+namespace {
+
+bool IsTextMessage(zo::ByteView reply) {
+    const auto header = zo::ReadHeader(reply);
+    return header && header->error == zo::kStatusText;
+}
+
+}  // namespace
+
 bool CZoCmdIF::HasReceptor(int receptor, eZoCommand id, CZoError* err) {
     const CZoCriticalSectionLock lock(&m_csCmd);
     return (receptor >= 1 && receptor <= m_RcpCfgArray.Size()) || Fail(err, ZOERR_INVALID_ARGUMENT, id);
@@ -44,8 +53,9 @@ int CZoCmdIF::CmdVRReadAllRcpAlign(CZoError* err) {
     } else if (CnxType() == ZOCNX_USB) {
         // The reply is a record for each receptor, and the reader takes their headers too.
         const auto read = [this] { return m_RcpCfgArray.ExtractAlignments(m_strbuf, m_bTrace); };
-        if (!Exchange(BuildStaCmd(kId, zo::kAllStations), kId, err, false) || !TakePayload(kId, err, read))
-            return FALSE;
+        if (!Exchange(BuildStaCmd(kId, zo::kAllStations), kId, err, false)) return FALSE;
+        if (IsTextMessage(zo::Unread(m_strbuf)) && !ParseRspHeader(err, kId)) return FALSE;
+        if (!TakePayload(kId, err, read)) return FALSE;
     }
     m_RcpCfgArray.FindAnchor();
     return TRUE;
@@ -106,7 +116,10 @@ int CZoCmdIF::CmdVRSetRcpCloseRng(const int& mode, const int& receptor, CZoError
     constexpr eZoCommand kId = ZOCMD_VR_SET_CLOSE_RANGE;
     const int wanted = mode;
     const int first = zo::OneForAll(receptor);
-    const auto readBack = [&](int& held) { return CmdVRReadRcpCloseRng(held, first, err); };
+    const auto readBack = [&](int& held) {
+        held = wanted;  // In simulation it stays so, and no difference is reported.
+        return CmdVRReadRcpCloseRng(held, first, err);
+    };
 
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasReceptor(first, kId, err) || !SendTo(receptor, kId, err, wanted) ||

@@ -153,7 +153,7 @@ eZoErrCode KdCommand::ReadPayload(CZoStreamBuf& reply, unsigned long allStations
 eZoErrCode KdCommand::ReadIdentity(CZoStreamBuf& reply) const {
     constexpr int kSourceProduct = 0x145;
     constexpr int kSensorProduct = 0x152;
-    if (!Characterization().ExtractDevInfo(reply)) return ZOERR_PARSE_RESPONSE;
+    if (!ExtractWhole(Characterization(), reply, &CZoTwirlInfo::ExtractDevInfo)) return ZOERR_PARSE_RESPONSE;
     Characterization().DevInfo().SetProdID(m_station == kSourceStation ? kSourceProduct : kSensorProduct);
     return ZOERR_NONE;
 }
