@@ -45,13 +45,17 @@ TEST_F(PortSearch, PassesOverBusySilentAndForeignPorts) {
     const Rig foreign(Link::kSerial, stranger, {.port = 4});
     Rig babbling(Link::kSerial, {.port = 5});
     babbling.Babble(Bytes(2048, '#'));
+    struct : Device {
+        std::vector<Bytes> Receive(const Bytes& bytes) override { return {bytes}; }
+    } modem;
+    const Rig echoing(Link::kSerial, modem, {.port = 6});
     const Rig wanted(Link::kSerial, tracker, {.port = 7});
     const Rig later(Link::kSerial, {.port = 8});
 
     EXPECT_EQ(Find(), ZOCNX_SERIAL) << err.Parse();
     EXPECT_EQ(err.Code(), ZOERR_NONE);
     EXPECT_EQ(Port(), 7);
-    EXPECT_EQ(host.rates.size(), 5U);
+    EXPECT_EQ(host.rates.size(), 6U);
     EXPECT_EQ(busy.Received() + later.Received(), Bytes());
 }
 

@@ -86,9 +86,12 @@ bool CZoCmdIF::Recognise(CZoError* err, eZoTrackerType family) {
 }
 
 int CZoCmdIF::FlushTRUNO(CZoError* err) {
-    const auto reply = Probe("01pq", kProbeReplySize, "FlushTRUNO: CmdGeneric \\r result %s\r\n", err);
+    constexpr std::string_view kProbe = "01pq";
+    const auto reply = Probe(kProbe, kProbeReplySize, "FlushTRUNO: CmdGeneric \\r result %s\r\n", err);
     if (!reply) return FALSE;
-    if (PreambleOf(*reply) != ZOPREAMBLE_TRUNO) {
+
+    // The probe begins as the answer does, and a modem echoes it.
+    if (PreambleOf(*reply) != ZOPREAMBLE_TRUNO || *reply == kProbe) {
         ZoDebug::ZODOUT0("FlushTRUNO: TRUNO preamble not detected %x \r\n", PreambleOf(*reply));
         return Verdict(err, ZOERR_NOT_RECOGNIZED);
     }
