@@ -133,6 +133,14 @@ TEST(Push, RestoresASavedConfigurationOnAnotherTracker) {
         EXPECT_EQ(station(restored.stations[index]), station(saved.stations[index]));
 }
 
+TEST(Push, GivesAVirelItsOutputListsAndNothingThatItWouldMisread) {
+    Pulled link(Model::kVirel2);
+    link.host.DevConfig().POutputList(4)->Append(ZODATA_QUATERNION);
+    EXPECT_TRUE(link.host.CmdPushConfig(&link.err)) << link.err.Parse();
+    EXPECT_THAT(Transcript(link.tracker), EndsWith(" Y Y X X O1 O1 O2 O2 O3 O3 O4 O4 ^XDefault ^X ^X ^V"));
+    EXPECT_THAT(link.tracker.Snapshot().settings.stations[3].outputList, ElementsAre(2, 4, 1, 7));
+}
+
 TEST(Push, IsOneCommandOnAKelmardon) {
     Pulled link(Model::kKelmardon);
     link.host.DevConfig().KDPnoFilter() = 1;

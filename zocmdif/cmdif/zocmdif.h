@@ -758,7 +758,8 @@ private:
     bool InitializeVirel(CZoError* err);
     void ResizePredictors();
     bool PullVirel(CZoError* err);
-    bool PushStation(int station, CZoError* err);
+    bool PushSensors(CZoError* err);
+    bool PushMarkers(CZoError* err);
     int SendAndReadLabels(eZoCommand id, eZoConfigSlot slot, CZoError* err);
     int DisableFilter(eZoCommand readId, eZoDataType type, CZoError* err);
 

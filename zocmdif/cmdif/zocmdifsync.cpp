@@ -89,23 +89,31 @@ int CZoCmdIF::CmdPushConfig(CZoError* err) {
     if (!IsReady()) return Fail(err, ZOERR_NO_CONNECTION);
     if (IsKelmardon()) return CmdKD(ZOCMD_KD_SET_CONFIG, err);
 
-    if (!CmdPushFlags(err) || !CmdSetAttFilter(m_DevConfig.FilterInfoAtt(), err) ||
-        !CmdSetPosFilter(m_DevConfig.FilterInfoPos(), err) ||
-        !CmdSetSourceFrame(m_DevConfig.SourceRot(), err)) {
-        return FALSE;
-    }
-    for (int station = 1; station <= MaxSensorCount(); ++station) {
-        if (!PushStation(station, err)) return FALSE;
-    }
-    return CmdSetConfigLabel(m_DevConfig.ConfigID(), err) && CmdReadCurrentLabels(err) && CmdReadWhoAmI(err);
+    return CmdPushFlags(err) && CmdSetAttFilter(m_DevConfig.FilterInfoAtt(), err) &&
+           CmdSetPosFilter(m_DevConfig.FilterInfoPos(), err) &&
+           (VIRELType() ? PushMarkers(err) : PushSensors(err)) &&
+           CmdSetConfigLabel(m_DevConfig.ConfigID(), err) && CmdReadCurrentLabels(err) && CmdReadWhoAmI(err);
 }
 
-bool CZoCmdIF::PushStation(int station, CZoError* err) {
-    return CmdSetStaAlignment(m_DevConfig.Alignment(station), station, err) &&
-           CmdSetStaHemisphere(m_DevConfig.Hemisphere(station), station, err) &&
-           CmdSetStaBoresight(m_DevConfig.Boresight(station), station, FALSE, err) &&
-           CmdSetStaStylusMode(m_DevConfig.StylusMode(station), station, err) &&
-           CmdSetStaOutputDataList(m_DevConfig.OutputList(station), station, err);
+bool CZoCmdIF::PushSensors(CZoError* err) {
+    bool pushed = CmdSetSourceFrame(m_DevConfig.SourceRot(), err);
+    for (int station = 1; pushed && station <= MaxSensorCount(); ++station) {
+        pushed = CmdSetStaAlignment(m_DevConfig.Alignment(station), station, err) &&
+                 CmdSetStaHemisphere(m_DevConfig.Hemisphere(station), station, err) &&
+                 CmdSetStaBoresight(m_DevConfig.Boresight(station), station, FALSE, err) &&
+                 CmdSetStaStylusMode(m_DevConfig.StylusMode(station), station, err) &&
+                 CmdSetStaOutputDataList(m_DevConfig.OutputList(station), station, err);
+    }
+    return pushed;
+}
+
+/// A VIREL has only the output lists of all that. The letters of the rest would start its align mode and
+/// launch its markers.
+bool CZoCmdIF::PushMarkers(CZoError* err) {
+    for (int marker = 1; marker <= VRMaxMarkerCount() && Marker(marker); ++marker) {
+        if (!CmdSetStaOutputDataList(m_DevConfig.OutputList(marker), marker, err)) return false;
+    }
+    return true;
 }
 
 int CZoCmdIF::CmdPushFlags(CZoError* err) {
