@@ -100,6 +100,15 @@ TEST_P(Continuous, AStartCommandThatCannotBeWrittenIsReported) {
     EXPECT_EQ(State(), ZOCOMM_READY);
 }
 
+TEST_P(Continuous, ALostDeviceIsReportedAndSoIsAStopCommandThatCannotBeWritten) {
+    Stream();
+    rig.Unplug();
+    EXPECT_EQ(owner.Await(1)[0].error, ZOERR_READ);
+    EXPECT_TRUE(Stop());
+    ASSERT_TRUE(owner.AwaitMessage(WM_ZO_DATA_STOPPED));
+    EXPECT_EQ(owner.All().back().error, ZOERR_WRITE);
+}
+
 TEST_P(Continuous, NeitherSilenceNorALostDeviceKeepsACoreBusy) {
     Stream();
     EXPECT_LT(BusyCores(), 0.1);

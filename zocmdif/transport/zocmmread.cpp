@@ -125,6 +125,10 @@ int ZoCommBase::WriteStopAndDrain(const wchar_t* link, CZoError* err) {
     const zo::AtExit report([&] { CZoError::Set(err, outcome); });
     if (!WriteCmd(m_pStopCmd, m_dwStopCmdLen, &outcome)) {
         ZoDebug::ZODOUT5("%s::StopContCmd - WriteCmd failed\n", link);
+
+        // The stop itself succeeds, but the client must hear that the tracker may still be streaming.
+        if (zo::Worker* const worker = CallingWorker(); worker && !worker->IsAborted())
+            worker->CallBack([&] { PostAsyncError(0, &outcome); });
         return FALSE;
     }
 

@@ -37,7 +37,7 @@ protected:
     using ZoCommBase::ReadFrame;
     int LookForCnx(int index, CZoError* err) override;
 
-    /// Starts the read worker, which sets the event whenever it has filled a slot.
+    /// Starts the read worker, which sets the event whenever it has filled a slot or a read has failed.
     virtual int StartContWorkerThread(void* event, CZoError* err);
     void StopContWorkerThread();
     static DWORD WINAPI ContWorkerThread(void* link);
@@ -65,6 +65,7 @@ private:
     // A callback may clear a slot's ready flag while it still uses the slot, so it is this count that says
     // which slots the read worker may fill.
     std::atomic<int> m_filledSlots = 0;
+    std::atomic<DWORD> m_readError = ERROR_SUCCESS;  ///< Of a read that failed, until it has been handed up.
     zo::Handle m_slotFilled;
     zo::Handle m_slotFreed;
 };

@@ -39,6 +39,7 @@ int ZoCommUSB::StartContWorkerThread(void* event, CZoError* err) {
     if (!m_slotFreed) return zo::Refuse(err, ZOERR_SYSTEM);
     CleanBuffers();
     m_filledSlots = 0;
+    m_readError = ERROR_SUCCESS;
     m_nSignaledIndex = 0;
     m_osRead = {};
     m_osRead.hEvent = event;
@@ -73,6 +74,7 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
             ReportError(index, err);
             self.Pause(kPassMs);
         }
+        const DWORD readError = m_readError.exchange(ERROR_SUCCESS);
         int filled = m_filledSlots;
         if (filled > 1) {
             const wchar_t* const line =
@@ -85,6 +87,10 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
             m_BufInfo[index].m_bReady = FALSE;
             if (m_filledSlots-- == kRingSize) SetEvent(m_slotFreed.Get());
             index = (index + 1) % kRingSize;
+        }
+        if (readError != ERROR_SUCCESS) {
+            zo::Refuse(&err, ZOERR_READ, readError);
+            ReportError(index, err);
         }
     }
 }

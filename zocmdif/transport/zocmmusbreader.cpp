@@ -36,7 +36,10 @@ void ZoCommUSB::ReadUntilStopped(HANDLE event) {
         for (int attempt = 0; slot.m_dwSize == 0; ++attempt) {
             // One empty transfer is normal. A device that is gone gives nothing else, and at once.
             if (attempt > 1) self.Pause(kFruitlessPauseMs);
-            if (self.IsStopped() || !ReadInto(slot, event)) return;
+            if (self.IsStopped()) return;
+            const bool posted = ReadInto(slot, event);
+            if (m_readError != ERROR_SUCCESS) SetEvent(event);
+            if (!posted) return;
         }
         m_nSignaledIndex = index;
         ++m_filledSlots;
@@ -74,6 +77,7 @@ bool ZoCommUSB::ReadInto(CZoCommBufferInfo& slot, HANDLE event) {
     m_readIsPosted = ReadFileEx(m_hCnx, slot.m_ucData, kTransferSize, &slot.m_Overlapped, ReadComplete) ||
                      GetLastError() == ERROR_IO_PENDING;
     if (!m_readIsPosted) {
+        m_readError = GetLastError();
         ZoDebug::ZODOUT_ERR0("%x ZoCommUSB::ContWorkerThread - ReadFileEx Error ", zo::ThreadTag());
         return false;
     }
@@ -99,6 +103,7 @@ void CALLBACK ZoCommUSB::ReadComplete(DWORD error, DWORD count, OVERLAPPED* over
     if (error == ERROR_OPERATION_ABORTED) {
         ZoDebug::ZODOUT5("ZoCommUSB::ReadComplete - index %d cancelled\n", slot.m_nIndex);
     } else if (error != ERROR_SUCCESS) {
+        link.m_readError = error;
         const wchar_t* const line = L"ZoCommUSB::ReadComplete - iocount ? index %d ERROR %d : %s\n";
         const auto number = static_cast<int>(error);
         ZoDebug::ZODOUT0(line, slot.m_nIndex, number, _wcserror(number));
