@@ -1,6 +1,7 @@
 // Continuous reading from a byte stream, and finding the records again after damage.
 
 #include <algorithm>
+#include <string_view>
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/transport/zocmmbase.h"
@@ -15,6 +16,10 @@ constexpr unsigned long kPreambleSize = sizeof(eZoPreamble);
 bool IsHeaderPattern(const unsigned char* bytes) {
     const auto pattern = static_cast<eZoPreamble>(bytes[0] | bytes[1] << 8);
     return zo::IsTrackerPreamble(pattern) || pattern == ZOPREAMBLE_TRUNO;
+}
+
+bool IsFrameLetter(unsigned char command) {
+    return std::string_view("CcPpu").find(static_cast<char>(command)) != std::string_view::npos;
 }
 
 }  // namespace
@@ -78,10 +83,21 @@ int ZoCommBase::ReadContFrame(int index, unsigned char*& command, CZoError* err)
     CZoCommBufferInfo& slot = BeginBlock(index, L"ReadContFrame");
     command = &slot.m_ucCmd;
     for (int record = 0; record < std::max(m_nBlockSize, 1); ++record) {
+        const unsigned long sizeBefore = slot.m_dwSize;
+        const unsigned char commandBefore = slot.m_ucCmd;
         const RecordRead read = AppendRecord(slot, err);
 
         // A reply to a command is shorter than a block, and ends where a header would come.
         if (read != RecordRead::kWhole) return read == RecordRead::kNoHeader && record > 0;
+
+        // It also ends where the letter changes. Else it would be taken for what follows it, and every later
+        // block would hold parts of two frames.
+        if (record > 0 && !IsFrameLetter(commandBefore) && slot.m_ucCmd != commandBefore) {
+            m_lookAhead.PutBack({slot.m_ucData + sizeBefore, slot.m_ucData + slot.m_dwSize});
+            slot.m_dwSize = sizeBefore;
+            slot.m_ucCmd = commandBefore;
+            break;
+        }
         ZoDebug::ZODOUT5("ZoCommBase::ReadContFrame succes index %d  %d\r\n", index, record);
     }
     slot.m_bReady = TRUE;

@@ -11,13 +11,13 @@ namespace zo {
 class LookAhead {
 public:
     bool IsEmpty() const { return m_next == m_end; }
-    void Discard() { m_next = m_end = 0; }
+    void Discard() { m_next = m_end = kCapacity; }
 
     /// Where new bytes go once the old ones are taken. `Filled` then says how many came.
-    std::span<unsigned char> Room() { return m_bytes; }
+    std::span<unsigned char> Room() { return std::span(m_bytes).last(kCapacity); }
     void Filled(std::size_t count) {
-        m_next = 0;
-        m_end = std::min(count, m_bytes.size());
+        m_next = kCapacity;
+        m_end = kCapacity + std::min(count, kCapacity);
     }
 
     /// Moves as many bytes as there are, or as fit, and returns their number.
@@ -28,10 +28,18 @@ public:
         return count;
     }
 
+    /// Returns the record that was taken last, so that it comes next.
+    void PutBack(std::span<const unsigned char> record) {
+        m_next -= record.size();
+        std::ranges::copy(record, m_bytes.data() + m_next);
+    }
+
 private:
-    std::array<unsigned char, 4096> m_bytes = {};
-    std::size_t m_next = 0;
-    std::size_t m_end = 0;
+    static constexpr std::size_t kCapacity = 4096;
+
+    std::array<unsigned char, 2 * kCapacity> m_bytes = {};  ///< The first half is for what is put back.
+    std::size_t m_next = kCapacity;
+    std::size_t m_end = kCapacity;
 };
 
 }  // namespace zo
