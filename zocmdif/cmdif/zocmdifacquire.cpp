@@ -109,13 +109,16 @@ int CZoCmdIF::StartContinuous(HWND window, bool raw, CZoError* err) {
     if (!m_bCont && !IsReady()) return Fail(err, ZOERR_NO_CONNECTION);
 
     const bool fromPointMode = !m_bCont && m_bPoint;
+    const std::uint32_t counted = m_dwClientFrameCount.exchange(0);
     const int started = StartInMode(raw, [&] {
-        ResetClientFrameCount();
         if (m_bCont) return TRUE;
         return fromPointMode ? CommSendCmdNoResp(ZOCMD_START_CONT, err)
                              : CommStartContLoop(m_DevConfig.ActiveStaCount(), TRUE, err, FALSE);
     });
-    if (!started) return FALSE;
+    if (!started) {
+        m_dwClientFrameCount += counted;
+        return FALSE;
+    }
     m_bCont = TRUE;
     if (fromPointMode) OnContStarted();
     return TRUE;

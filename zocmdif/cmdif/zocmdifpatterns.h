@@ -113,8 +113,9 @@ int CZoCmdIF::UseLink(CZoError* err, const auto& request) {
     // here must not wipe it out before the client has seen it.
     CZoError result = m_LastResult;
     result.Clear(FALSE, FALSE);
+    const int hadExtra = result.HasExtra();
     const int succeeded = request(*m_pComm, &result);
-    if (result != ZOERR_NONE || result.HasExtra() != m_LastResult.HasExtra()) m_LastResult = result;
+    if (result != ZOERR_NONE || result.HasExtra() != hadExtra) m_LastResult = result;
     CZoError::Set(err, result);
     return succeeded;
 }

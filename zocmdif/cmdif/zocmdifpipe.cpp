@@ -46,7 +46,9 @@ int CZoCmdIF::ClearPipeExport(CZoError* err) {
     const CZoCriticalSectionLock lock(&m_csDelivery);
     if (!m_hPipe) return TRUE;
     if (!Disconnected(m_hPipe.Get())) return Refuse(err, ZOERR_PIPE_DISCONNECT);
-    return m_hPipe.Close() || Refuse(err, ZOERR_CLOSE_HANDLE);
+    if (!CloseHandle(m_hPipe.Get())) return Refuse(err, ZOERR_CLOSE_HANDLE);
+    m_hPipe.Release();
+    return TRUE;
 }
 
 int CZoCmdIF::HavePipeExport() {

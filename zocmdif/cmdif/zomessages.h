@@ -9,7 +9,8 @@
 ///
 /// "Error" is the address of the interface's last result, a `CZoError` that the next command or error
 /// overwrites. "Frame" is a frame reference; see `ZoFrameRef`. Bytes in the library's buffers last until 64
-/// more frames have come, or the link is replaced.
+/// more frames have come, a single frame, a restart or new output is asked of an idle link, or the link is
+/// replaced.
 enum eZoMessage : UINT {
     // clang-format off
     //                                             wParam            lParam
