@@ -34,6 +34,7 @@ public:
     }
 
     Bytes Rest() { return Take(m_rest.size()); }
+    bool IsUsedUp() const { return m_rest.empty(); }
 
 private:
     std::span<const std::uint8_t> m_rest;
