@@ -136,6 +136,16 @@ TEST(UthMode, LeavesTheDefaultListIfTheOldOneCannotBeRead) {
     EXPECT_EQ(desk.Config().OutputList(1), ListOf({2, 4, 1}));
 }
 
+TEST(UthMode, EndsEvenIfItsStationIsGone) {
+    for (const Model model : {Model::kCorvane, Model::kKelmardon}) {
+        Desk desk(model, 2);
+        ASSERT_TRUE(desk.host.CmdSetStaUTHMode({}, 2));
+        desk.Config().SetMaxSensors(1);
+        EXPECT_TRUE(desk.host.CmdClearUTHMode());
+        EXPECT_FALSE(desk.Config().UTHActive());
+    }
+}
+
 TEST(UthMode, OfTheSourceIsNotActive) {
     Desk desk;
     EXPECT_TRUE(desk.host.CmdSetStaUTHMode({ZOUTH_RAW, 1, FALSE, TRUE}, 0));

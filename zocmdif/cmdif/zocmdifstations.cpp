@@ -158,14 +158,17 @@ int CZoCmdIF::CmdClearUTHMode(CZoError* err) {
     if (!IsKelmardon() && !SendUnchecked(ZOCMD_CLEAR_UTH, err)) return FALSE;
     if (!m_DevConfig.UTHActive()) return TRUE;
 
+    // The station may have been that of an earlier tracker, or one that the configuration never had.
     const int station = m_DevConfig.UTHStation();
-    if (IsKelmardon()) {
+    const bool exists = station == zo::kAllStations || OutputListOf(station);
+    if (exists && IsKelmardon()) {
         CZoKDOutputList word(m_DevConfig.OutputList(std::max(station, 1)));
         word.ClearUTHParams();
         if (!CmdKD(ZOCMD_KD_SET_OUTPUT_LIST, err, station, &word)) return FALSE;
     }
     m_DevConfig.UTHStation() = zo::kSourceStation;
     m_DevConfig.UTHActive() = FALSE;
+    if (!exists) return TRUE;
 
     CZoOutputList list;
     if (CmdReadStaOutputDataList(list, station, err)) return TRUE;
