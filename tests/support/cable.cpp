@@ -40,6 +40,7 @@ void Cable::Replug() {
     if (m_plugged) return;
     const std::scoped_lock lock(m_reading, m_writing);
     m_endpoint = MakeEndpoint(m_link, m_outlet);
+    m_holdsUnreadBytes = m_endpoint->HoldsUnreadBytes();
     m_plugged = true;
 }
 

@@ -54,6 +54,9 @@ public:
     /// until it reads. False if the transfer is lost: the cable is unplugged, or no USB host has it open.
     bool Write(const Bytes& transfer);
 
+    /// Whether a write can end before the host reads.
+    bool HoldsUnreadBytes() const { return m_holdsUnreadBytes; }
+
     /// Takes the name away and breaks the host's handles for good. Ends Read and Write.
     void Unplug();
 
@@ -65,6 +68,7 @@ private:
     Outlet m_outlet;
     const std::shared_ptr<void> m_portClaim;
     std::atomic<bool> m_plugged = false;
+    std::atomic<bool> m_holdsUnreadBytes = true;
     std::mutex m_reading;
     std::mutex m_writing;
     std::unique_ptr<Endpoint> m_endpoint;  // Replaced only under both locks.

@@ -203,6 +203,8 @@ public:
         return m_write.Finish(host.get(), started, plugged) >= 0;
     }
 
+    bool HoldsUnreadBytes() const override { return false; }
+
 private:
     // A host that opens the device more often than this before the cable's reader gets a turn finds it busy.
     static constexpr std::size_t kSpares = 64;

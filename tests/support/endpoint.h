@@ -31,6 +31,7 @@ public:
     /// As in Cable. Both give up when `plugged` turns false.
     virtual Bytes Read(const Plug& plugged) = 0;
     virtual bool Write(const Bytes& transfer, const Plug& plugged) = 0;
+    virtual bool HoldsUnreadBytes() const { return true; }
 };
 
 /// Settles the outlet's port number, which no other cable gets while the result is kept.

@@ -84,6 +84,22 @@ bool Rig::WaitFor(const Bytes& bytes, int times) {
     return m_changed.wait_for(lock, kPatience, hasArrived);
 }
 
+bool Rig::Exchange(std::size_t size, const std::function<bool()>& write) {
+    Lock lock(m_mutex);
+    const std::size_t target = m_answeredBytes + size;
+    lock.unlock();
+    if (!write()) return false;
+
+    const auto isReadable = [&] {
+        if (!m_faults.noise.empty()) return true;
+        return m_writing ? !m_cable.HoldsUnreadBytes() : m_queue.empty();
+    };
+    lock.lock();
+    m_changed.wait_for(lock, kPatience,
+                       [&] { return !m_plugged || (m_answeredBytes >= target && isReadable()); });
+    return true;
+}
+
 void Rig::Split(std::size_t size) {
     Change([&] { m_faults.transferSize = size; });
 }
@@ -153,7 +169,10 @@ void Rig::Answer(const Bytes& request) {
     if (!IsSilent()) {
         for (const Bytes& transfer : m_device.Receive(request)) Send(transfer);
     }
-    Change([&] { m_answering = false; });
+    Change([&] {
+        m_answeredBytes += request.size();
+        m_answering = false;
+    });
 }
 
 void Rig::Talk() {
@@ -177,6 +196,7 @@ void Rig::WriteNext(Lock& lock) {
     const Transfer transfer = std::move(m_queue.front());
     m_queue.pop_front();
     m_writing = true;
+    m_changed.notify_all();
     const auto isUnplugged = [&] { return !m_plugged; };
     if (transfer.pause == Duration::zero() || !m_changed.wait_for(lock, transfer.pause, isUnplugged)) {
         lock.unlock();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,10 @@ public:
 
     /// Waits until Received holds these bytes, so many times. The device has then seen them too.
     [[nodiscard]] bool WaitFor(const Bytes& bytes, int times = 1);
+
+    /// Runs a write of the host's, and if that succeeds waits until the device has heard so many bytes and
+    /// its answer is there to be read. A read that follows cannot time out just because the machine is busy.
+    bool Exchange(std::size_t size, const std::function<bool()>& write);
 
     /// Cuts what is sent from now on into transfers of at most this size, which is not 0.
     void Split(std::size_t size);
@@ -122,6 +127,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     Bytes m_received;
+    std::size_t m_answeredBytes = 0;
     std::deque<Transfer> m_queue;
     std::size_t m_position = 0;
     Faults m_faults;

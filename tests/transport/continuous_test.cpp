@@ -39,8 +39,9 @@ TEST_P(Continuous, EachSlotGoesUpByItsOwnLetter) {
     Gate gate;
     owner.inCallback = [&](CZoCommBufferInfo&) { gate.Pass(); };
     Stream();
-    for (const Bytes& transfer : {Frame(0), kVersion, Frame(1), Frame(2, 1, 'P'), Frame(3)})
+    for (const Bytes& transfer : {Frame(0), kVersion, Frame(1), Frame(2, 1, 'P'), Frame(3)}) {
         rig.Send(transfer);
+    }
     ASSERT_TRUE(gate.AwaitWorker() && rig.WaitUntilSent());
     gate.Open();
 
@@ -166,6 +167,22 @@ TEST_F(SerialContinuous, GarbageIsReportedOnceAndWholeFramesFollow) {
     }
 }
 
+TEST_F(SerialContinuous, BlocksAreWholeFramesAgainWhereverTheDamageWas) {
+    stations = 3;
+    Stream();
+    const std::size_t recordSize = Frame(0).size();
+    for (const std::size_t record : {0, 1, 2}) {
+        SCOPED_TRACE(record);
+        const std::size_t before = owner.Count();
+        rig.Corrupt(record * recordSize);
+        rig.Send(Frame(0, 3) + Frame(1, 3) + Frame(2, 3));
+        const auto handed = owner.Await(before + 3);
+        EXPECT_EQ(handed[before].error, ZOERR_NOT_RECOGNIZED);
+        ASSERT_EQ(handed[before + 1].bytes, Frame(1, 3));
+        ASSERT_EQ(handed[before + 2].bytes, Frame(2, 3));
+    }
+}
+
 TEST_F(SerialContinuous, NeitherReadingNorSearchingOverrunsASlot) {
     stations = 2;
     Stream();
@@ -192,6 +209,23 @@ TEST_F(UsbContinuous, ABadTransferIsReportedAndCostsNoOther) {
     EXPECT_EQ(handed[1].error, ZOERR_FRAME);
     EXPECT_EQ(handed[2].error, ZOERR_FRAME);
     EXPECT_EQ(handed[3].bytes, Frame(1));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(UsbContinuous, AStopDropsTheFramesThatWaitInTheRing) {
+    std::atomic<bool> first = true;
+    owner.inCallback = [&](CZoCommBufferInfo& slot) {
+        if (!first.exchange(false)) return;
+        EXPECT_TRUE(Eventually([&] { return (&slot)[2].m_bReady != 0; }));
+        CZoError own;
+        EXPECT_TRUE(Stop(&own));
+    };
+    Stream();
+    rig.Step(3);
+    ASSERT_TRUE(owner.AwaitMessage(WM_ZO_DATA_STOPPED));
+    Stream();
+    rig.Step();
+    EXPECT_EQ(owner.Await(2)[1].bytes, Frame(3));
     EXPECT_TRUE(Stop());
 }
 

@@ -27,8 +27,9 @@ struct Inside : ZoCommBase {
 /// A frame that carries its number, with a record for each station.
 inline Bytes Frame(int number, int stations = 1, int letter = 'C') {
     Bytes frame;
-    for (int station = 1; station <= stations; ++station)
+    for (int station = 1; station <= stations; ++station) {
         frame += Record("CV", station, letter, Words({number, station, ~number}));
+    }
     return frame;
 }
 
@@ -54,6 +55,23 @@ private:
     std::atomic<bool> m_open = false;
 };
 
+/// A link whose writes last until the device has answered, so that no test races the time-outs of a reply.
+template <class Kind>
+class Patient : public Kind {
+public:
+    template <class... Args>
+    explicit Patient(Rig& rig, Args... args) : Kind(args...), m_rig(rig) {}
+    ~Patient() override { this->StopAllThreads(nullptr); }
+
+protected:
+    int WriteCmd(void* command, unsigned long length, CZoError* err) override {
+        return m_rig.Exchange(length, [&] { return Kind::WriteCmd(command, length, err); });
+    }
+
+private:
+    Rig& m_rig;
+};
+
 /// An open link on a real cable, with an owner above it and a small tracker below: "C\r" starts its frames,
 /// "P" stops them and is answered by one, and "V" is answered by `kVersion`.
 class Harness {
@@ -74,13 +92,14 @@ public:
         device.OnTick([this, streaming, next = 0](int) mutable {
             return *streaming ? Frame(next++, stations) : Bytes();
         });
-        link = NewLink();
+        link = NewLink<Patient<ZoCommSer>, Patient<ZoCommUSB>>(rig);
         if (!link->Open(&err)) throw std::runtime_error("The link does not open");
     }
 
-    std::unique_ptr<ZoCommBase> NewLink() {
-        if (m_kind == Link::kSerial) return std::make_unique<ZoCommSer>(&owner, rig.Port(), 115200, 0);
-        auto usb = std::make_unique<ZoCommUSB>(&owner);
+    template <class Serial = ZoCommSer, class Usb = ZoCommUSB>
+    std::unique_ptr<ZoCommBase> NewLink(auto&... first) {
+        if (m_kind == Link::kSerial) return std::make_unique<Serial>(first..., &owner, rig.Port(), 115200, 0);
+        auto usb = std::make_unique<Usb>(first..., &owner);
         usb->DriverName() = path.c_str();
         return usb;
     }
@@ -102,8 +121,9 @@ public:
     void Stream() {
         const std::size_t starts = owner.Messages(WM_ZO_DATA_STARTED);
         rig.ClearReceived();
-        if (!Start() || !owner.AwaitMessage(WM_ZO_DATA_STARTED, starts + 1) || !rig.WaitFor(Text("C\r")))
+        if (!Start() || !owner.AwaitMessage(WM_ZO_DATA_STARTED, starts + 1) || !rig.WaitFor(Text("C\r"))) {
             throw std::runtime_error("Continuous output does not start");
+        }
     }
 
     /// Reads all that comes, however late it begins.

@@ -53,8 +53,9 @@ public:
 
     /// Waits until so many slots have come, and gives all.
     std::vector<Handed> Await(std::size_t count) const {
-        if (!Eventually([&] { return Count() >= count; }))
+        if (!Eventually([&] { return Count() >= count; })) {
             throw std::runtime_error("Too little was handed up");
+        }
         return All();
     }
 

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "tests/support/resources.h"
 #include "tests/transport/harness.h"
@@ -176,6 +178,18 @@ TEST_P(Stopping, ACallbackMayCloseTheLink) {
     EXPECT_TRUE(Stop());
 }
 
+TEST_P(Stopping, ACallbackMayCloseTheLinkWhoseStopCommandFailed) {
+    std::atomic<bool> closed = false;
+    owner.inCallback = [&](CZoCommBufferInfo&) {
+        if (owner.All().back().error == ZOERR_WRITE) closed = link->Close(nullptr);
+    };
+    Stream();
+    rig.Unplug();
+    EXPECT_TRUE(Stop());
+    ASSERT_TRUE(owner.AwaitMessage(WM_ZO_DATA_STOPPED));
+    EXPECT_TRUE(closed);
+}
+
 TEST_P(Stopping, EverythingEndsACallbackThatKeepsMakingRequests) {
     std::atomic<bool> returned = false;
     owner.inCallback = [&](CZoCommBufferInfo&) {
@@ -229,6 +243,88 @@ TEST_P(Stopping, ClosingTerminatesOnlyAWorkerThatNeverReturns) {
     rig.Step();
     EXPECT_EQ(owner.Await(2)[1].bytes, Frame(1));
     EXPECT_TRUE(Stop());
+}
+
+/// Holds its worker at the first header of a block until the link is closed, which fails the worker's writes.
+class HeldLink : public ZoCommSer {
+public:
+    using ZoCommSer::ZoCommSer;
+    ~HeldLink() override { StopAllThreads(nullptr); }
+
+    std::atomic<bool> isHeld = false;
+
+protected:
+    using ZoCommSer::ParseBinaryHeader;
+    int ParseBinaryHeader(unsigned char* header, unsigned long* available, unsigned long& bodySize,
+                          unsigned char& command, CZoError* err, int unused) override {
+        isHeld = true;
+        EXPECT_TRUE(Eventually([this] { return !WriteCmd(nullptr, 0, nullptr); }));
+        return ZoCommBase::ParseBinaryHeader(header, available, bodySize, command, err, unused);
+    }
+};
+
+using SerialStopping = OnLink<Link::kSerial>;
+
+TEST_F(SerialStopping, ClosingSaysThatOutputStoppedAndHandsUpNoHalfBlock) {
+    auto held = std::make_unique<HeldLink>(&owner, rig.Port(), 115200, 0);
+    const std::atomic<bool>& isHeld = held->isHeld;
+    link = std::move(held);
+    ASSERT_TRUE(link->Open(&err));
+    stations = 3;
+    Stream();
+    rig.Send(Record("CV", 1, 'C'));
+    ASSERT_TRUE(Eventually([&] { return isHeld.load(); }));
+
+    ASSERT_TRUE(link->Close(&err));
+    EXPECT_TRUE(owner.AwaitMessage(WM_ZO_DATA_STOPPED));
+    EXPECT_EQ(owner.Count(), 0U);
+    EXPECT_EQ(rig.Received(), Text("C\r"));
+}
+
+/// A link without a device. Each read of its drain ends on the next of these command letters, and then comes
+/// silence.
+class DrainedLink : public ZoCommSer {
+public:
+    explicit DrainedLink(std::string letters) : ZoCommSer(nullptr), m_letters(std::move(letters)) {}
+
+    int Drain(CZoError& err) {
+        char command = 'P';
+        m_pStopCmd = &command;
+        m_dwStopCmdLen = 1;
+        StopContCmd(&err);
+        m_pStopCmd = nullptr;
+        return m_reads;
+    }
+
+protected:
+    int WriteCmd(void*, unsigned long, CZoError*) override { return TRUE; }
+    int ReadCmd(CZoStreamBuf*, unsigned long&, CZoError* err, unsigned long) override {
+        if (m_reads++ == std::ssize(m_letters)) {
+            CZoError::Set(err, ZOERR_READ_TIMEOUT);
+            return FALSE;
+        }
+        std::ranges::copy(Frame(0, 1, m_letters[m_reads - 1]), m_ucRspBuf);
+        return TRUE;
+    }
+
+private:
+    const std::string m_letters;
+    int m_reads = 0;
+};
+
+TEST(Drain, EndsOnTheAnswerOnSilenceOrAfterTwentyAttempts) {
+    const std::tuple<std::string, int, eZoErrCode> cases[] = {
+        {"CCPC", 3, ZOERR_NONE},
+        {"", 1, ZOERR_READ_TIMEOUT},
+        {"CC", 3, ZOERR_READ_TIMEOUT},
+        {std::string(30, 'C'), 20, ZOERR_NONE},
+    };
+    for (const auto& [letters, reads, code] : cases) {
+        SCOPED_TRACE(letters);
+        CZoError err;
+        EXPECT_EQ(DrainedLink(letters).Drain(err), reads);
+        EXPECT_EQ(err.Code(), code);
+    }
 }
 
 }  // namespace

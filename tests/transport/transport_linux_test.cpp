@@ -1,4 +1,5 @@
-// What Wine cannot show: it lists no ports, and a program cannot count the allocations of a DLL.
+// What Wine cannot show: it lists no ports, and a program can neither count the allocations of a DLL nor read
+// its own debug output.
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,8 @@
 
 #include "tests/support/allocations.h"
 #include "tests/transport/harness.h"
+#include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/platform/handle.h"
 
 namespace zo::test {
 namespace {
@@ -26,6 +29,34 @@ TEST_P(Frames, CostNoAllocation) {
     const AllocationCounter allocations;
     deliver(300);
     EXPECT_EQ(allocations.Count(), 0U);
+}
+
+TEST(SerialPort, ShowsItsStatusAndSettings) {
+    Cable cable(Link::kSerial);
+    const Handle port(CreateFileW(cable.Path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+    ASSERT_TRUE(cable.Write(Text("12345")));
+    ASSERT_TRUE(Eventually([&] {
+        DWORD errors = 0;
+        COMSTAT status = {};
+        return ClearCommError(port.Get(), &errors, &status) && status.cbInQue == 5;
+    }));
+    DCB line = {};
+    line.BaudRate = 9600;
+    line.fRtsControl = RTS_CONTROL_ENABLE;
+
+    testing::internal::CaptureStderr();
+    ZoDebug::ZODSetLevel(6);
+    ZoCommSer::DumpComstat(port.Get());
+    ZoCommSer::DumpComstat(INVALID_HANDLE_VALUE);
+    ZoCommSer::DumpDCB("50%s", line);
+    ZoDebug::ZODSetLevel(0);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    for (const char* part :
+         {"_COMSTAT:\n\tfCtsHold:\t0\n", "\tcbInQue:\t5\n\tcbOutQue:\t0\n", "ClearCommError Error 6 ",
+          "50%s DCB\n", "BaudRate = 9600", "fRtsControl =  1", "fOutX =  0"}) {
+        EXPECT_THAT(shown, testing::HasSubstr(part));
+    }
 }
 
 TEST(PortList, DescribesEachPortAndSkipsTheIncomplete) {

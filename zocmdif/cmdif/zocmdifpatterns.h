@@ -9,6 +9,7 @@
 
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 
 namespace zo {
@@ -29,17 +30,6 @@ std::span<T> Addressed(DevObjArray<T>& records, int number) {
 /// How much of its payload follows the header at the start of `record`.
 inline std::size_t PayloadSize(const _BIN_HDR_STRUCT& header, ByteView record) {
     return std::clamp<std::ptrdiff_t>(header.length, 0, std::ssize(record) - std::ptrdiff_t{kHeaderSize});
-}
-
-/// Runs work on one of the library's threads, where an exception would end the client's process.
-/// False if one was thrown.
-bool Contain(const auto& work) {
-    try {
-        work();
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 /// A control character in a text would end the command and could begin another.

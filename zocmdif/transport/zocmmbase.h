@@ -63,7 +63,8 @@ public:
     virtual int Cont();
     virtual int Open(CZoError* err);
 
-    /// Ends all workers first, whatever they are doing. No stop command is sent.
+    /// Ends all workers first, whatever they are doing. No stop command is sent, and a block that is
+    /// half read is dropped.
     virtual int Close(CZoError* err);
 
     /// Writes are allowed during continuous output, but not while another worker owns the device.
@@ -87,8 +88,9 @@ public:
     /// Has a worker write the command, if there is one, and hand up blocks of so many records until stopped.
     virtual int StartCont(int blockSize, void* command, unsigned long length, CZoError* err);
 
-    /// Has the worker write the command, if there is one, and drain the device. A worker that is held up for
-    /// six seconds makes this fail; it still stops as soon as it can.
+    /// Has the worker write the command, if there is one, and drain the device. Frames that wait behind the
+    /// one in hand are dropped. A worker that is held up for six seconds makes this fail; it still stops as
+    /// soon as it can.
     virtual int StopCont(void* command, unsigned long length, CZoError* err);
 
     /// Ends the command, restart or wait-for-connection worker, which then hands up nothing.
@@ -320,6 +322,7 @@ private:
     std::atomic<eZoCommState> m_eState = ZOCOMM_IDLE;
     zo::LookAhead m_lookAhead;
     Clock::time_point m_readDeadline = Clock::time_point::max();
+    std::optional<CZoError> m_stopFailure;  ///< Why the stop command could not be written.
 
     // The owner may write while the continuous worker sends its start command.
     CZoCriticalSection m_writeLock;

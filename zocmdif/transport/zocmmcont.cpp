@@ -1,6 +1,7 @@
 // Continuous reading from a byte stream, and finding the records again after damage.
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "zocmdif/foundation/zodebug.h"
@@ -20,6 +21,15 @@ bool IsHeaderPattern(const unsigned char* bytes) {
 
 bool IsFrameLetter(unsigned char command) {
     return std::string_view("CcPpu").find(static_cast<char>(command)) != std::string_view::npos;
+}
+
+int StationAt(const CZoCommBufferInfo& slot, unsigned long record) {
+    return slot.m_ucData[record + offsetof(_BIN_HDR_STRUCT, station)];
+}
+
+void DropFront(CZoCommBufferInfo& slot, unsigned long bytes) {
+    std::copy(slot.m_ucData + bytes, slot.m_ucData + slot.m_dwSize, slot.m_ucData);
+    slot.m_dwSize -= bytes;
 }
 
 }  // namespace
@@ -71,8 +81,9 @@ void ZoCommBase::HandUpBlock(int index, CZoError* err) {
 }
 
 void ZoCommBase::ReportBlockFailure(int index, CZoError& err) {
-    if (ZoDebug::IsOn(5))
+    if (ZoDebug::IsOn(5)) {
         ZoDebug::ZODOUT5("ZoCommBase::ContLoop - ReadContFrame index %d failed: %s\n", index, err.Parse());
+    }
     if (err == ZOERR_READ_TIMEOUT) return;
     ZoDebug::ZODOUT0("ZoCommBase::ContLoop - ReadContFrame failed: %s\n", err.Parse());
     zo::Worker::Current()->CallBack([&] { PostAsyncError(index, &err); });
@@ -110,9 +121,18 @@ int ZoCommBase::SrchContFrame(int index, unsigned char*& command, CZoError* err)
     command = &slot.m_ucCmd;
     const std::optional<int> found = FindRecord(slot, err);
     if (!found) return FALSE;
-    for (int record = *found; record < std::max(m_nBlockSize, 1); ++record) {
+    for (int records = *found; records < std::max(m_nBlockSize, 1);) {
+        const unsigned long start = slot.m_dwSize;
         if (AppendRecord(slot, err) != RecordRead::kWhole) return FALSE;
         ZoDebug::ZODOUT5("ZoCommBase::ReadContFrame success index %d\r\n", index);
+        ++records;
+
+        // Stations come in rising order, so a lower one begins a frame and what lies before it is the end of
+        // the damaged one. Kept, that would put every later block out of step with the frames.
+        if (StationAt(slot, start) < StationAt(slot, 0)) {
+            DropFront(slot, start);
+            records = 1;
+        }
     }
     slot.m_bReady = TRUE;
     return TRUE;
@@ -129,10 +149,12 @@ CZoCommBufferInfo& ZoCommBase::BeginBlock(int index, const wchar_t* caller) {
 ZoCommBase::RecordRead ZoCommBase::AppendRecord(CZoCommBufferInfo& slot, CZoError* err) {
     const RecordRead read = ReadRecord(slot.m_ucData, slot.m_dwSize, HeaderSize(), 0, slot.m_ucCmd,
                                        L"ZoCommBase::ReadExactCmd - read: ", err);
-    if (read == RecordRead::kBadHeader)
+    if (read == RecordRead::kBadHeader) {
         ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd header fail index %d\r\n", slot.m_nIndex);
-    if (read == RecordRead::kNoBody)
+    }
+    if (read == RecordRead::kNoBody) {
         ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd body fail index %d\r\n", slot.m_nIndex);
+    }
     return read;
 }
 

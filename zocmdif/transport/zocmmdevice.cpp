@@ -9,8 +9,7 @@
 
 namespace {
 
-// A serial port gives up sooner by itself. This is for a device that takes no more and a driver that waits
-// on.
+// For a device that takes no more behind a driver that would wait for ever. A serial port gives up sooner.
 constexpr unsigned long kWriteLimitMs = 4000;
 
 bool MakeEvent(zo::Handle& event, const wchar_t* name, CZoError* err) {
@@ -64,8 +63,9 @@ int ZoCommBase::WriteCmd(void* command, unsigned long length, CZoError* err) {
     const CZoCriticalSectionLock lock(&m_writeLock);
     if (const DWORD obstacle = WhyNoTransfer()) return zo::Refuse(err, ZOERR_WRITE, obstacle);
     Prepare(m_osWrite, m_hWriteEvent);
-    if (!IsUnderWay(WriteFile(Device(), command, length, nullptr, &m_osWrite)))
+    if (!IsUnderWay(WriteFile(Device(), command, length, nullptr, &m_osWrite))) {
         return zo::Refuse(err, ZOERR_WRITE);
+    }
 
     const Transfer written = Finish(m_osWrite, kWriteLimitMs);
     if (written.error) return zo::Refuse(err, ZOERR_WRITE, written.error);
@@ -75,8 +75,9 @@ int ZoCommBase::WriteCmd(void* command, unsigned long length, CZoError* err) {
 ZoCommBase::Transfer ZoCommBase::ReadOnce(std::span<unsigned char> buf, unsigned long timeoutMs) {
     if (const DWORD obstacle = WhyNoTransfer()) return {0, obstacle, L"ReadFile Error"};
     Prepare(m_osRead, m_hReadEvent);
-    if (!IsUnderWay(ReadFile(Device(), buf.data(), buf.size(), nullptr, &m_osRead)))
+    if (!IsUnderWay(ReadFile(Device(), buf.data(), buf.size(), nullptr, &m_osRead))) {
         return {0, GetLastError(), L"ReadFile Error"};
+    }
     return Finish(m_osRead, timeoutMs);
 }
 
@@ -102,5 +103,6 @@ ZoCommBase::Transfer ZoCommBase::Finish(OVERLAPPED& overlapped, unsigned long ti
         const bool timedOut = woken == WAIT_TIMEOUT && GetLastError() == ERROR_OPERATION_ABORTED;
         if (!timedOut) fail(L"GetOverlappedResult");
     }
+    if (woken == WAIT_TIMEOUT && !ResetEvent(overlapped.hEvent)) fail(L"ResetEvent");
     return transfer;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 #include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zoworker.h"
@@ -132,7 +133,8 @@ int ZoCommBase::ReadRecordForRequest(CZoError* err, Request& request) {
     std::ranges::fill(record, kUnreadByte);
     unsigned char command = 0;
     const int result = ReadFrame(record, &request.m_received, command, err, 1);
-    if (request.m_pReadStrBuf)
+    if (request.m_pReadStrBuf) {
         request.m_pReadStrBuf->sputn(reinterpret_cast<char*>(record), request.m_received);
+    }
     return result;
 }

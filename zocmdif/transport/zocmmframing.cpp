@@ -61,8 +61,9 @@ int ZoCommBase::ReadFrame(unsigned char* buf, unsigned long* size, unsigned char
     for (int i = 0; i < records; ++i) {
         const RecordRead read =
             ReadRecord(buf, filled, HeaderSize(), 0, command, L"ZoCommBase::ReadFrame - read: ", err);
-        if (read == RecordRead::kBadHeader)
+        if (read == RecordRead::kBadHeader) {
             ZoDebug::ZODOUT5("ZoCommBase::ReadFrame header fail index %d\r\n", i);
+        }
         if (read == RecordRead::kNoBody) ZoDebug::ZODOUT5("ZoCommBase::ReadFrame body fail index %d\r\n", i);
         if (read != RecordRead::kWhole) return FALSE;
         *size = filled;

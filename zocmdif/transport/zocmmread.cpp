@@ -5,9 +5,9 @@
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 #include "zocmdif/transport/zocmmreport.h"
-#include "zocmdif/transport/zoworker.h"
 
 namespace {
 
@@ -56,8 +56,9 @@ ZoCommBase::Transfer ZoCommBase::ReadStreamPiece(ZoCommBase& link, unsigned long
     if (piece.count == 0) piece = link.ReadStream(buf);
 
     const wchar_t* const label = L"ZoCommBase::ReadCmd - read: ";
-    if (piece.count != 0 && link.Dumps())
+    if (piece.count != 0 && link.Dumps()) {
         link.Dump(label, first ? label : nullptr, buf.first(piece.count), err, L"");
+    }
     return piece;
 }
 
@@ -84,7 +85,7 @@ int ZoCommBase::ReadExactCmd(unsigned char* buf, unsigned long& received, unsign
     }
     if (received != 0 && Dumps()) {
         wchar_t label[64];
-        zo::FormatTo(label, L"%x ZoCommBase::ReadExactCmd  - read ", zo::ThreadTag());
+        zo::FormatTo(label, L"%x ZoCommBase::ReadExactCmd  - read ", GetCurrentThreadId());
         Dump(label, label, {buf, received}, err);
     }
     return ok;
@@ -110,8 +111,9 @@ bool ZoCommBase::FillLookAhead(unsigned long missing, CZoError* err) {
     if (!piece.error) return true;
 
     DWORD lines = 0;
-    if (ZoDebug::IsOn(5) && GetCommModemStatus(Device(), &lines))
-        ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd - modem status %#x\n", static_cast<unsigned>(lines));
+    if (ZoDebug::IsOn(5) && GetCommModemStatus(Device(), &lines)) {
+        ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd - modem status %#x\n", lines);
+    }
     return zo::Refuse(err, ZOERR_READ, piece.error);
 }
 
@@ -125,10 +127,7 @@ int ZoCommBase::WriteStopAndDrain(const wchar_t* link, CZoError* err) {
     const zo::AtExit report([&] { CZoError::Set(err, outcome); });
     if (!WriteCmd(m_pStopCmd, m_dwStopCmdLen, &outcome)) {
         ZoDebug::ZODOUT5("%s::StopContCmd - WriteCmd failed\n", link);
-
-        // The stop itself succeeds, but the client must hear that the tracker may still be streaming.
-        if (zo::Worker* const worker = CallingWorker(); worker && !worker->IsAborted())
-            worker->CallBack([&] { PostAsyncError(0, &outcome); });
+        m_stopFailure = outcome;
         return FALSE;
     }
 

@@ -37,7 +37,7 @@ void ZoCommBase::DumpWrite(zo::ByteView command, CZoError* err) const {
     printable[shown] = 0;
 
     wchar_t label[kLabelSize];
-    zo::FormatTo(label, L"%x ZoCommBase::WriteCmd writing %d bytes: %s%.*hs: ", zo::ThreadTag(),
+    zo::FormatTo(label, L"%x ZoCommBase::WriteCmd writing %d bytes: %s%.*hs: ", GetCurrentThreadId(),
                  static_cast<int>(text.size()), printable, static_cast<int>(text.size() - shown),
                  text.c_str() + shown);
     Dump(label, label, command, err);

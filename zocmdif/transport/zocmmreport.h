@@ -22,7 +22,4 @@ inline int Refuse(CZoError* err, eZoErrCode code, DWORD systemError) {
 /// Dumps bytes that are no header to the log file. `link` is "Serial" or "USB".
 void LogHeaderFailure(const wchar_t* link, ByteView bytes, const CZoError* err);
 
-/// The calling thread's id, as the argument of a %x.
-inline unsigned ThreadTag() { return static_cast<unsigned>(GetCurrentThreadId()); }
-
 }  // namespace zo

@@ -40,17 +40,15 @@ void ZoCommSer::SetPortName(const wchar_t* devicePath, const wchar_t* friendlyNa
 }
 
 int ZoCommSer::OpenCmd(CZoError* err) {
-    const auto baud = static_cast<int>(m_dwBaud);
-    const auto parity = static_cast<int>(m_dwParity);
     ZoDebug::ZODOUT7("Entering ZoCommSer::OpenCmd this=%x, m_dwBaud=%d, m_dwParity=%d\r\n", zo::Low32(this),
-                     baud, parity);
+                     m_dwBaud, m_dwParity);
     const bool opened = OpenPort(err);
     if (opened && m_bLog) {
         ZoDebug::g_LogFile.Write(L"COM Port %s : %s Open : BaudRate %d, Parity %d", m_friendlyName,
-                                 m_devicePath, baud, parity);
+                                 m_devicePath, m_dwBaud, m_dwParity);
     }
     ZoDebug::ZODOUT7("Leaving ZoCommSer::OpenCmd this=%x, m_dwBaud=%d, m_dwParity=%d\r\n", zo::Low32(this),
-                     baud, parity);
+                     m_dwBaud, m_dwParity);
     return opened;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/foundation/zotext.h"
 #include "zocmdif/transport/zocmmser.h"
-#include "zocmdif/transport/zoworker.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void ReplaceList(std::unique_ptr<PortList> list) {
 }
 
 bool ReportFailure(const char* format) {
-    ZoDebug::ZODOUT0(format, static_cast<unsigned>(GetLastError()));
+    ZoDebug::ZODOUT0(format, GetLastError());
     return false;
 }
 
@@ -39,8 +39,9 @@ bool ReadPath(HDEVINFO devices, SP_DEVICE_INTERFACE_DATA& found, SP_DEVINFO_DATA
     SetupDiGetDeviceInterfaceDetailW(devices, &found, nullptr, 0, &size, nullptr);
     std::vector<Detail> record(size / sizeof(Detail) + 2);
     record[0].cbSize = sizeof(Detail);
-    if (!SetupDiGetDeviceInterfaceDetailW(devices, &found, record.data(), size, nullptr, &device))
+    if (!SetupDiGetDeviceInterfaceDetailW(devices, &found, record.data(), size, nullptr, &device)) {
         return false;
+    }
     path = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record.data()) +
                                             offsetof(Detail, DevicePath));
     return true;
@@ -79,8 +80,9 @@ bool CollectPorts(PortList& ports) {
         SP_DEVINFO_DATA device = {};
         device.cbSize = sizeof device;
         SSerPortInfo port;
-        if (!ReadPath(devices, found, device, port.strDevPath))
+        if (!ReadPath(devices, found, device, port.strDevPath)) {
             return ReportFailure("SetupDiGetDeviceInterfaceDetail failed. (err=%lx)");
+        }
         if (ReadProperty(devices, device, SPDRP_FRIENDLYNAME, port.strFriendlyName) &&
             ReadProperty(devices, device, SPDRP_DEVICEDESC, port.strDevDesc) &&
             ReadPortName(devices, device, port.strPortName)) {

@@ -3,6 +3,7 @@
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 #include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zoworker.h"
@@ -67,8 +68,7 @@ int ZoCommBase::StopContThread(CZoError* err, zo::ByteView stopCommand) {
     const DWORD result = WaitForWorker(*worker, kStopWaits);
     if (result == WAIT_OBJECT_0) return TRUE;
     ReportFailedWait(result, err);
-    ZoDebug::ZODOUT5("ZoCommBase::StopContThread - m_dwContThreadID %x not terminated\r\n",
-                     static_cast<unsigned>(worker->Id()));
+    ZoDebug::ZODOUT5("ZoCommBase::StopContThread - m_dwContThreadID %x not terminated\r\n", worker->Id());
     const CZoCriticalSectionLock lock(&m_cs);
     if (m_counted == worker) SetState(ZOCOMM_READY_CONT);
     return FALSE;

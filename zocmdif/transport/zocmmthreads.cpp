@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 #include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zoworker.h"
@@ -49,8 +50,9 @@ int ZoCommBase::StartWorker(LPTHREAD_START_ROUTINE routine, void* argument, eZoC
     // After a start command that failed, the state is still that of continuous output.
     const eZoCommState before = State();
     const bool isFree = !m_stoppingAll && (IsAtRest(before) || before == ZOCOMM_READY_CONT);
-    if (!isFree || !ChangeState(before, state == ZOCOMM_READY_CONT ? ZOCOMM_CONT_STARTING : state))
+    if (!isFree || !ChangeState(before, state == ZOCOMM_READY_CONT ? ZOCOMM_CONT_STARTING : state)) {
         return StateError(err);
+    }
     if (!worker->Create(std::move(work))) {
         SetState(before);
         return zo::Refuse(err, ZOERR_THREAD_CREATE);

@@ -8,12 +8,11 @@
 
 namespace {
 
-void ReportFailedCall(std::wstring_view call, int error) {
-    const int level = call.ends_with(L"Error") ? 0 : 5;
+void ReportFailedCall(const wchar_t* call, DWORD error) {
+    const int level = std::wstring_view(call).ends_with(L"Error") ? 0 : 5;
     if (!ZoDebug::IsOn(level)) return;
-    const wchar_t* const text = _wcserror(error);
-    ZoDebug::ZODOUT("ZoCommUSB::ReadCmd - %.*s %d : %s\n", static_cast<int>(call.size()), call.data(), error,
-                    text ? text : L"unable to parse");
+    const wchar_t* const text = _wcserror(static_cast<int>(error));
+    ZoDebug::ZODOUT("ZoCommUSB::ReadCmd - %s %d : %s\n", call, error, text ? text : L"unable to parse");
 }
 
 }  // namespace
@@ -35,14 +34,14 @@ int ZoCommUSB::OpenCmd(CZoError* err) {
 }
 
 int ZoCommUSB::ReadCmd(CZoStreamBuf* reply, unsigned long& count, CZoError* err, unsigned long timeoutMs) {
-    const auto wanted = static_cast<int>(count);
+    const unsigned long wanted = count;
     if (ReadPieces(reply, count, err, timeoutMs, ReadTransfer)) {
-        ZoDebug::ZODOUT5("ZoCommUSB::ReadCmd - dwTotalRead = %d, dwBytesToRead=%d\n", static_cast<int>(count),
-                         wanted);
+        ZoDebug::ZODOUT5("ZoCommUSB::ReadCmd - dwTotalRead = %d, dwBytesToRead=%d\n", count, wanted);
         return TRUE;
     }
-    if (count == 0)
+    if (count == 0) {
         ZoDebug::ZODOUT1("ZoCommUSB::ReadCmd - dwRead = 0 & totalRead = 0, dwBytesToRead=%d\n", wanted);
+    }
     return FALSE;
 }
 
@@ -50,7 +49,7 @@ ZoCommBase::Transfer ZoCommUSB::ReadTransfer(ZoCommBase& base, unsigned long tim
     auto& link = static_cast<ZoCommUSB&>(base);
     const std::span<unsigned char> buf(link.m_ucRspBuf, CZoCommBufferInfo::kCapacity);
     const Transfer transfer = link.ReadOnce(buf, timeoutMs);
-    if (transfer.error) ReportFailedCall(transfer.failedCall, static_cast<int>(transfer.error));
+    if (transfer.error) ReportFailedCall(transfer.failedCall, transfer.error);
     if (transfer.count == 0) return transfer;
 
     if (!zo::BeginsPreamble(buf[0])) ZoDebug::ZODOUT1("ZoCommUSB::ReadCmd m_ucRspBuf[0] = %x\r\n", buf[0]);

@@ -59,8 +59,11 @@ private:
 
     std::atomic<int> m_bContWorker = FALSE;  ///< The read worker is to go on.
     std::shared_ptr<zo::Worker> m_hContWorkerThread;
-    bool m_readIsPosted = false;    ///< The read worker's own.
-    unsigned m_completedReads = 0;  ///< Likewise.
+
+    // The read worker's own.
+    bool m_readIsPosted = false;
+    bool m_readFailed = false;
+    unsigned m_completedReads = 0;
 
     // A callback may clear a slot's ready flag while it still uses the slot, so it is this count that says
     // which slots the read worker may fill.

@@ -2,6 +2,7 @@
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
+#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zocmmusb.h"
 #include "zocmdif/transport/zoworker.h"
@@ -22,7 +23,7 @@ void ZoCommUSB::ContLoop() {
     if (reading) {
         const zo::AtExit stopReading([this] { StopContWorkerThread(); });
         HandUpUntilStopped(err);
-        ZoDebug::ZODOUT5("%x %x ZoCmmUSB::ContLoop: State != ZOCOMM_READY_CONT\r\n", zo::ThreadTag(),
+        ZoDebug::ZODOUT5("%x %x ZoCmmUSB::ContLoop: State != ZOCOMM_READY_CONT\r\n", GetCurrentThreadId(),
                          zo::Low32(this));
         ZoDebug::ZODOUT0("ZoCommUSB::ContLoop out of loop\r\n");
     } else {
@@ -64,7 +65,7 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
         const DWORD woken = self.WaitFor(m_slotFilled.Get(), kPassMs);
         if (woken == WAIT_TIMEOUT) {
             ZoDebug::ZODOUT1("%x %x ZoCommUSB::ContLoop - WaitForSingleObject Timeout 700ms hContEvent %x\n",
-                             zo::ThreadTag(), zo::Low32(this), zo::Low32(m_slotFilled.Get()));
+                             GetCurrentThreadId(), zo::Low32(this), zo::Low32(m_slotFilled.Get()));
             continue;
         }
 
@@ -98,8 +99,9 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
 void ZoCommUSB::HandUpSlot(int index, CZoError& err) {
     CZoCommBufferInfo& slot = m_BufInfo[index];
     unsigned long bodySize = 0;
-    if (!ParseBinaryHeader(slot.m_ucData, &slot.m_dwSize, bodySize, slot.m_ucCmd, &err, FALSE))
+    if (!ParseBinaryHeader(slot.m_ucData, &slot.m_dwSize, bodySize, slot.m_ucCmd, &err, FALSE)) {
         return ReportBadHeader(slot, err);
+    }
 
     if (!slot.m_bReady) ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop: pReady FALSE index %d\r\n", index);
     if (Dumps()) {
@@ -113,12 +115,12 @@ void ZoCommUSB::HandUpSlot(int index, CZoError& err) {
 }
 
 void ZoCommUSB::ReportBadHeader(const CZoCommBufferInfo& slot, CZoError& err) {
-    const auto size = static_cast<int>(slot.m_dwSize);
-    ZoDebug::ZODOUT1("count %d\t index %d\t", size, slot.m_nIndex);
+    ZoDebug::ZODOUT1("count %d\t index %d\t", slot.m_dwSize, slot.m_nIndex);
     ZoDebug::ZODOUTHEXBUF1(L"ZoCommUSB::ContLoop - Header ERROR: ", slot.m_ucData, slot.m_dwSize);
-    if (m_bLog)
-        ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t", size,
+    if (m_bLog) {
+        ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t", slot.m_dwSize,
                                  slot.m_nIndex);
+    }
     zo::LogHeaderFailure(L"USB", {slot.m_ucData, slot.m_dwSize}, &err);
     err.SetExtra(ZoDebug::SZDebug());
     err.SetExtra(L"\r\n");

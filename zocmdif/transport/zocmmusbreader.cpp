@@ -10,7 +10,8 @@ namespace {
 
 constexpr DWORD kTransferSize = 1000;
 constexpr DWORD kSleepMs = 500;
-constexpr DWORD kFruitlessPauseMs = 100;
+constexpr DWORD kPauseAfterErrorMs = 100;
+constexpr DWORD kPauseAfterEmptyMs = 1;
 
 }  // namespace
 
@@ -34,8 +35,9 @@ void ZoCommUSB::ReadUntilStopped(HANDLE event) {
     for (int index = 0; m_bContWorker && ClaimSlot(m_BufInfo[index]); index = (index + 1) % kRingSize) {
         CZoCommBufferInfo& slot = m_BufInfo[index];
         for (int attempt = 0; slot.m_dwSize == 0; ++attempt) {
-            // One empty transfer is normal. A device that is gone gives nothing else, and at once.
-            if (attempt > 1) self.Pause(kFruitlessPauseMs);
+            // A device that is gone fails every read at once. One that sends empty transfers while it has
+            // nothing to say may have a frame at any moment.
+            if (attempt > 1) self.Pause(m_readFailed ? kPauseAfterErrorMs : kPauseAfterEmptyMs);
             if (self.IsStopped()) return;
             const bool posted = ReadInto(slot, event);
             if (m_readError != ERROR_SUCCESS) SetEvent(event);
@@ -44,8 +46,7 @@ void ZoCommUSB::ReadUntilStopped(HANDLE event) {
         m_nSignaledIndex = index;
         ++m_filledSlots;
         if (!SetEvent(event)) {
-            ZoDebug::ZODOUT_ERR1("ZoCommUSB::ContWorkerThread - IO Complete SetEvent %d : ",
-                                 static_cast<int>(GetLastError()));
+            ZoDebug::ZODOUT_ERR1("ZoCommUSB::ContWorkerThread - IO Complete SetEvent %d : ", GetLastError());
             return;
         }
     }
@@ -78,14 +79,13 @@ bool ZoCommUSB::ReadInto(CZoCommBufferInfo& slot, HANDLE event) {
                      GetLastError() == ERROR_IO_PENDING;
     if (!m_readIsPosted) {
         m_readError = GetLastError();
-        ZoDebug::ZODOUT_ERR0("%x ZoCommUSB::ContWorkerThread - ReadFileEx Error ", zo::ThreadTag());
+        ZoDebug::ZODOUT_ERR0("%x ZoCommUSB::ContWorkerThread - ReadFileEx Error ", GetCurrentThreadId());
         return false;
     }
     while (m_readIsPosted && !self.IsStopped()) {
         if (WaitForSingleObjectEx(self.StopEvent(), kSleepMs, TRUE) != WAIT_TIMEOUT) continue;
         ZoDebug::ZODOUT5("%x ZoCommUSB::ContWorkerThread - Timeout 500 ms hEvent %x, iocount %d index %d\n",
-                         zo::ThreadTag(), zo::Low32(event), static_cast<int>(m_completedReads),
-                         slot.m_nIndex);
+                         GetCurrentThreadId(), zo::Low32(event), m_completedReads, slot.m_nIndex);
     }
 
     // Left posted, the read would swallow the answer to the stop command.
@@ -98,6 +98,7 @@ void CALLBACK ZoCommUSB::ReadComplete(DWORD error, DWORD count, OVERLAPPED* over
     auto& slot = *static_cast<CZoCommBufferInfo*>(overlapped->hEvent);
     auto& link = static_cast<ZoCommUSB&>(*slot.m_pOwner);
     link.m_readIsPosted = false;
+    link.m_readFailed = error != ERROR_SUCCESS;
     ++link.m_completedReads;
 
     if (error == ERROR_OPERATION_ABORTED) {
@@ -105,13 +106,13 @@ void CALLBACK ZoCommUSB::ReadComplete(DWORD error, DWORD count, OVERLAPPED* over
     } else if (error != ERROR_SUCCESS) {
         link.m_readError = error;
         const wchar_t* const line = L"ZoCommUSB::ReadComplete - iocount ? index %d ERROR %d : %s\n";
-        const auto number = static_cast<int>(error);
-        ZoDebug::ZODOUT0(line, slot.m_nIndex, number, _wcserror(number));
-        ZoDebug::g_LogFile.Write(line, slot.m_nIndex, number, _wcserror(number));
+        const wchar_t* const text = _wcserror(static_cast<int>(error));
+        ZoDebug::ZODOUT0(line, slot.m_nIndex, error, text);
+        ZoDebug::g_LogFile.Write(line, slot.m_nIndex, error, text);
     } else {
         if (!zo::BeginsHeaderPattern(slot.m_ucData[0])) {
-            ZoDebug::ZODOUT1("ZoCommUSB::ReadComplete iocount ? num %d index %d g_pBuf[0] = %x\r\n",
-                             static_cast<int>(count), slot.m_nIndex, slot.m_ucData[0]);
+            ZoDebug::ZODOUT1("ZoCommUSB::ReadComplete iocount ? num %d index %d g_pBuf[0] = %x\r\n", count,
+                             slot.m_nIndex, slot.m_ucData[0]);
         }
         slot.m_dwSize = count;
         slot.m_bReady = count != 0;

@@ -1,6 +1,8 @@
 // What each worker does, from its command to its last word.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/transport/zocmmbase.h"
@@ -58,10 +60,12 @@ DWORD WINAPI ZoCommBase::ThreadSimCmd(void* packet) {
 
     // The attempts leave the same trace in the log as a real request.
     CZoCommBufferInfo& slot = Emptied(link.m_BufInfo[kReplySlot]);
-    if (!link.WriteCmd(command.m_pCmd, command.m_dwCmdLen, &err))
+    if (!link.WriteCmd(command.m_pCmd, command.m_dwCmdLen, &err)) {
         ZoDebug::ZODOUT5("ZoCommBase::ThreadSimCmd - WriteCmd failed (as expected)\n");
-    if (!link.ReadFrame(kReplySlot, &err, 1))
+    }
+    if (!link.ReadFrame(kReplySlot, &err, 1)) {
         ZoDebug::ZODOUT5("ZoCommBase::ThreadSimCmd - ReadFrame failed (as expected): %s\n", err.Parse());
+    }
     slot.m_ucCmd = command.m_pCmd[0];
 
     const int state = link.State();
@@ -87,6 +91,10 @@ DWORD WINAPI ZoCommBase::ThreadReadCont(void* packet) {
         const zo::RaisedPriority priority;
         link.ContLoop();
         ZoDebug::ZODOUT1("ZoCommBase::ThreadReadCont - Out of loop..\n");
+
+        // The stop itself succeeds, but the client must hear that the tracker may still be streaming.
+        std::optional<CZoError> failure = std::exchange(link.m_stopFailure, std::nullopt);
+        if (failure && !self.IsAborted()) self.CallBack([&] { link.PostAsyncError(kReplySlot, &*failure); });
     } else if (!self.IsAborted()) {
         ZoDebug::ZODOUT5("ZoCommBase::ThreadCmd - WriteCmd failed\n");
         Emptied(link.m_BufInfo[kReplySlot]).m_ucCmd = command.m_pCmd[0];
@@ -126,14 +134,16 @@ DWORD WINAPI ZoCommBase::ThreadRestart(void* packet) {
 
     const CZoCommBufferInfo& slot = Emptied(link.m_BufInfo[kReplySlot]);
     if (!link.m_bSim) {
-        if (!link.WriteCmd(command.m_pCmd, command.m_dwCmdLen, &err))
+        if (!link.WriteCmd(command.m_pCmd, command.m_dwCmdLen, &err)) {
             ZoDebug::ZODOUT5("ZoCommBase::ThreadRestart - WriteCmd failed\n");
+        }
         while (link.m_bRun && !link.LookForCnx(kReplySlot, &err)) {
             self.Pause(kRetryPauseMs);
             ZoDebug::ZODOUT0("ZoCommBase::ThreadRestart no resp\r\n");
         }
-        if (link.m_bRun)
+        if (link.m_bRun) {
             ZoDebug::ZODOUTASCBUF(L"ZoCommBase::ThreadRestart - read: ", slot.m_ucData, slot.m_dwSize);
+        }
     }
     if (link.GiveUpDevice(self)) self.CallBack([&] { link.PostAsyncCnxReady(kReplySlot, &err); });
     return 0;

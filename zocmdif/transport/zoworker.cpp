@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/foundation/zoguard.h"
 
 namespace zo {
 namespace {
@@ -29,10 +30,8 @@ bool Worker::Create(std::function<void()> work) {
 
 DWORD WINAPI Worker::Run(void* worker) {
     g_current = static_cast<Worker*>(worker);
-    try {
-        g_current->m_work();
-    } catch (...) {
-        ZoDebug::ZODOUT0(L"%x Worker ended by an exception\n", static_cast<unsigned>(GetCurrentThreadId()));
+    if (!Contain(g_current->m_work)) {
+        ZoDebug::ZODOUT0("%x Worker ended by an exception\n", GetCurrentThreadId());
     }
     g_current->m_work = nullptr;
     g_current = nullptr;

@@ -86,19 +86,6 @@ public:
     RaisedPriority& operator=(const RaisedPriority&) = delete;
 };
 
-/// Does something at the end of the scope, however that comes.
-template <class Action>
-class AtExit {
-public:
-    explicit AtExit(Action action) : m_action(action) {}
-    ~AtExit() { m_action(); }
-    AtExit(const AtExit&) = delete;
-    AtExit& operator=(const AtExit&) = delete;
-
-private:
-    Action m_action;
-};
-
 /// A manual-reset event that is not set.
 inline Handle NewEvent() { return Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
 
