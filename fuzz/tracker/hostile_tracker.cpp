@@ -58,6 +58,14 @@ void HostileTracker::PatchNextReply(Bytes bytes) {
     m_lies.push_front({0, Lie::kPatch, test::kHeaderSize, std::move(bytes)});
 }
 
+void HostileTracker::Interject(Input& input) {
+    constexpr char kLetters[] = {0, 0x15, 'N', 'P', 'u', 'c'};
+    const char letter = kLetters[input.Byte() % std::size(kLetters)];
+    const int station = static_cast<int>(ChooseNumber(input));
+    const std::lock_guard lock(m_mutex);
+    Say(test::Record("CV", station, letter, input.Take(ChooseNumber(input))));
+}
+
 void HostileTracker::Write(const Bytes& command) {
     const std::lock_guard lock(m_mutex);
     std::vector<Bytes> replies = m_honest.Receive(command);

@@ -24,6 +24,9 @@ public:
     /// Makes the payload of the very next reply begin with these bytes.
     void PatchNextReply(Bytes bytes);
 
+    /// Sends a reply that nobody asked for, with one of the letters that mean something to a listening host.
+    void Interject(Input& input);
+
     void Write(const Bytes& command);
 
     /// Sends a frame, if the tracker is streaming, or else only what tampering makes of silence.

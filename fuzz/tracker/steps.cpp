@@ -245,6 +245,7 @@ void Stream(Client& client) {
     constexpr Step kStarts[] = {Call<&CZoCmdIF::CmdStartContPnO>, Call<&CZoCmdIF::CmdStartContPnORaw>};
     constexpr Step kRequests[] = {
         [](Client&) {},
+        [](Client& asking) { asking.tracker.Interject(asking.input); },
         Call<&CZoCmdIF::CmdReadStationMap>,
         Call<&CZoCmdIF::CmdReadStaTipOffset>,
         Call<&CZoCmdIF::CmdReadFrameRate>,
