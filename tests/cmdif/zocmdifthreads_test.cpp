@@ -135,9 +135,7 @@ TEST_P(Workers, AfterAPulledCableStopDisconnectAndANewConnectionWork) {
     inbox.Next(WM_ZO_DATA_READY);
 
     m_rig.Unplug();
-    if (GetParam() == Link::kSerial) {
-        EXPECT_EQ(inbox.Next(WM_ZO_DATA_ERROR).error.Code(), ZOERR_READ);
-    }
+    EXPECT_EQ(inbox.Next(WM_ZO_DATA_ERROR).error.Code(), ZOERR_READ);
     EXPECT_TRUE(m_host->CmdStopContPnO());
     EXPECT_THAT(inbox.Rest(), Contains(WM_ZO_DATA_STOPPED));
     EXPECT_TRUE(m_host->Disconnect());
