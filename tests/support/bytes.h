@@ -61,7 +61,8 @@ inline Bytes Field(std::string_view text, std::size_t width) {
 /// One binary record of a tracker: the 8-byte header and the payload.
 inline Bytes Record(std::string_view preamble, int station, int command, const Bytes& payload = {},
                     int error = ' ') {
-    return Text(preamble) + U8(station) + U8(command) + U8(error) + U8(0) + U16(std::ssize(payload)) + payload;
+    return Text(preamble) + U8(station) + U8(command) + U8(error) + U8(0) + U16(std::ssize(payload)) +
+           payload;
 }
 
 }  // namespace zo::test

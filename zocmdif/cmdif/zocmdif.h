@@ -768,8 +768,8 @@ private:
 
     int SetRecord(eZoCommand id, const auto& value, CZoError* err, auto twin, auto& record);
     bool HasReceptor(int receptor, eZoCommand id, CZoError* err);
-    int SetReceptorAlignment(const std::string& text, const CZoPNO& angles, CZoPnQt alignment, int receptor,
-                             CZoError* err);
+    int SetReceptorAlignment(const std::string& text, const CZoPNO& angles, const CZoPnQt& alignment,
+                             int receptor, CZoError* err);
     CZoVRActvMrkCfg* Marker(int marker);
     bool HasMarker(int marker, eZoCommand id, CZoError* err);
     int ChangeInstalled(eZoCommand id, int change, DWORD settleMs, CZoError* err, const auto& build);

@@ -61,9 +61,10 @@ int CZoCmdIF::CmdVRReadAllRcpAlign(CZoError* err) {
     return TRUE;
 }
 
-int CZoCmdIF::SetReceptorAlignment(const std::string& text, const CZoPNO& angles, CZoPnQt alignment,
+int CZoCmdIF::SetReceptorAlignment(const std::string& text, const CZoPNO& angles, const CZoPnQt& alignment,
                                    int receptor, CZoError* err) {
     constexpr eZoCommand kId = ZOCMD_VR_SET_RCP_ALIGN;
+    const CZoPnQt wanted(alignment.Pos(), alignment.Qtrn());  // The read-back may overwrite the caller's.
     const auto readBack = [&](CZoPNO& held) {
         CZoVRAlignMap map;
         return CmdVRReadRcpAlign(held, receptor, err) && CmdVRReadRcpMap(map, err);
@@ -72,7 +73,7 @@ int CZoCmdIF::SetReceptorAlignment(const std::string& text, const CZoPNO& angles
     if (!HasReceptor(receptor, kId, err) || !Send(kId, err, receptor, text) ||
         !Confirm(kId, angles, err, readBack))
         return FALSE;
-    m_RcpCfgArray[receptor - 1] = alignment;
+    m_RcpCfgArray[receptor - 1] = wanted;
     m_RcpCfgArray.FindAnchor();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "zocmdif/foundation/zoformat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,7 @@ struct Conversion {
 
 template <class To, class From>
 To ConvertChar(From c) {
-    const auto code = static_cast<std::make_unsigned_t<From>>(c);
+    const auto code = std::bit_cast<std::make_unsigned_t<From>>(c);
     return sizeof(To) == 1 && code > 0xFF ? To{'?'} : static_cast<To>(code);
 }
 
