@@ -116,10 +116,10 @@ TEST(Messages, TheEndOfAThreadDestroysItsWindowsAndFreesTheirSenders) {
     };
     const Handle thread = StartThread(body);
     ASSERT_TRUE(Await(ready));
-    ASSERT_TRUE(IsWindow(window));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(SendMessageW(window, kFirst, 0, 0), 0);
     ASSERT_TRUE(Await(thread));
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(ErrorOf(PostMessageW(window, kFirst, 0, 0)), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 }  // namespace

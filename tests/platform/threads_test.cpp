@@ -92,7 +92,7 @@ TEST(Thread, ASuspendedOneRunsOnlyWhenResumed) {
     std::atomic<DWORD> ownId = 0;
     auto body = [&] {
         ownId = GetCurrentThreadId();
-        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+        EXPECT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL));
         SetLastError(ERROR_NO_DATA);
     };
     DWORD id = 0;
@@ -108,7 +108,6 @@ TEST(Thread, ASuspendedOneRunsOnlyWhenResumed) {
     EXPECT_EQ(ExitCode(thread), 7u);
     EXPECT_EQ(ownId, id);
     EXPECT_NE(id, GetCurrentThreadId());
-    EXPECT_EQ(GetThreadPriority(thread.Get()), THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 TEST(Thread, ATerminatedOneNeverRunsAgain) {
@@ -131,44 +130,21 @@ TEST(Thread, ATerminatedOneNeverRunsAgain) {
     EXPECT_FALSE(wentOn);
 }
 
-TEST(Thread, RunsAQueuedCallOnlyInAnAlertableSleep) {
-    const Handle started = NewEvent();
-    const Handle gate = NewEvent();
-    DWORD calledOn = 0;
-    auto body = [&] {
-        SetEvent(started.Get());
-        EXPECT_TRUE(Await(gate));
-        EXPECT_EQ(calledOn, 0u);
-        EXPECT_EQ(SleepEx(kPatienceMs, TRUE), WAIT_IO_COMPLETION);
-        EXPECT_EQ(calledOn, GetCurrentThreadId());
-        EXPECT_EQ(SleepEx(0, TRUE), 0u);
-    };
-    const Handle thread = StartThread(body);
-    ASSERT_TRUE(Await(started));
-
-    const PAPCFUNC note = [](ULONG_PTR id) { *reinterpret_cast<DWORD*>(id) = GetCurrentThreadId(); };
-    EXPECT_TRUE(QueueUserAPC(note, thread.Get(), reinterpret_cast<ULONG_PTR>(&calledOn)));
-    SetEvent(gate.Get());
-    EXPECT_TRUE(Await(thread));
-}
-
 TEST(CriticalSection, IsHeldUntilLeftAsOftenAsEntered) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
-    const auto isFree = [&] {
-        bool entered = false;
-        std::thread([&] {
-            entered = TryEnterCriticalSection(&section);
-            if (entered) LeaveCriticalSection(&section);
-        }).join();
-        return entered;
+    EnterCriticalSection(&section);
+    EnterCriticalSection(&section);
+    auto enter = [&] {
+        EnterCriticalSection(&section);
+        LeaveCriticalSection(&section);
     };
-    EnterCriticalSection(&section);
-    EnterCriticalSection(&section);
+    const Handle rival = StartThread(enter);
+
     LeaveCriticalSection(&section);
-    EXPECT_FALSE(isFree());
+    EXPECT_EQ(WaitForSingleObject(rival.Get(), kGlanceMs), WAIT_TIMEOUT);
     LeaveCriticalSection(&section);
-    EXPECT_TRUE(isFree());
+    ASSERT_TRUE(Await(rival));
     DeleteCriticalSection(&section);
 }
 

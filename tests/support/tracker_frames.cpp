@@ -92,12 +92,4 @@ Bytes NumberedFrame(std::uint32_t frame, int stations, char command, std::string
     return bytes;
 }
 
-std::uint32_t FrameNumberOf(const Bytes& frame) {
-    Decoder decoder(frame);
-    decoder.Skip(kHeaderSize);
-    float x = 0;
-    decoder.Read(x);
-    return static_cast<std::uint32_t>(x);
-}
-
 }  // namespace zo::test

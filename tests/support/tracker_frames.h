@@ -63,7 +63,4 @@ Bytes StationPayload(const std::vector<int>& items, const Sample& sample);
 Bytes NumberedFrame(std::uint32_t frame, int stations = 1, char command = 'C',
                     std::string_view preamble = "CV");
 
-/// The number of a frame of numbered poses whose first item is the position. Throws if it is too short.
-std::uint32_t FrameNumberOf(const Bytes& frame);
-
 }  // namespace zo::test

@@ -91,11 +91,6 @@ void VirtualTracker::Answer(std::string_view prefix, Bytes reply, Repeat repeat)
     m_rules.push_back({std::string(prefix), repeat, std::move(reply)});
 }
 
-void VirtualTracker::Behave() {
-    const std::lock_guard lock(m_mutex);
-    m_rules.clear();
-}
-
 void VirtualTracker::AlignReceptor(int receptor, const std::array<float, 6>& pose) {
     const std::lock_guard lock(m_mutex);
     m_state.receptors.at(receptor - 1).pose = pose;

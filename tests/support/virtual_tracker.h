@@ -51,8 +51,6 @@ public:
     /// Sends `reply` instead, such as `Record("CV", 0, 'R', {}, error)`.
     void Answer(std::string_view prefix, Bytes reply, Repeat repeat = kOnce);
     void StaySilent(std::string_view prefix, Repeat repeat = kOnce) { Answer(prefix, {}, repeat); }
-    /// Drops all those rules.
-    void Behave();
 
     /// What happens to one receptor after another in align mode.
     void AlignReceptor(int receptor, const std::array<float, 6>& pose);

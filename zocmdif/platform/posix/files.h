@@ -17,7 +17,6 @@ struct OVERLAPPED {
     HANDLE hEvent;
 };
 
-using LPOVERLAPPED = OVERLAPPED*;
 using LPOVERLAPPED_COMPLETION_ROUTINE = void (*)(DWORD error, DWORD count, OVERLAPPED* overlapped);
 
 /// Opens `\\.\NAME` or `//./NAME`, for this handle alone. NAME is looked up in the device folder, which is

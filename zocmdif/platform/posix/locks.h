@@ -12,7 +12,6 @@ struct CRITICAL_SECTION {
 ZO_API void InitializeCriticalSection(CRITICAL_SECTION* section);
 ZO_API void DeleteCriticalSection(CRITICAL_SECTION* section);
 ZO_API void EnterCriticalSection(CRITICAL_SECTION* section);
-ZO_API BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
 ZO_API void LeaveCriticalSection(CRITICAL_SECTION* section);
 
 /// A lock that needs neither set-up nor clean-up, and so serves before main and after it.

@@ -18,7 +18,6 @@ struct Window : Object {
 
     const WNDPROC procedure;
     const std::shared_ptr<Thread> thread = Thread::Current().shared_from_this();
-    std::atomic<LONG_PTR> userData = 0;
 };
 
 struct WindowClasses {
@@ -113,21 +112,7 @@ BOOL DestroyWindow(HWND window) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return Find(window) != nullptr; }
-
 LRESULT DefWindowProcW(HWND, UINT message, WPARAM, LPARAM) { return message == WM_NCCREATE; }
-
-LONG_PTR GetWindowLongPtrW(HWND window, int index) {
-    if (index != GWLP_USERDATA) return Fail(ERROR_INVALID_INDEX);
-    const auto found = Find(window);
-    return found ? found->userData.load() : 0;
-}
-
-LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
-    if (index != GWLP_USERDATA) return Fail(ERROR_INVALID_INDEX);
-    const auto found = Find(window);
-    return found ? found->userData.exchange(value) : 0;
-}
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG posted{window, message, wParam, lParam};
@@ -153,7 +138,7 @@ BOOL ReplyMessage(LRESULT result) {
 BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
     Thread& self = Thread::Current();
     while (!PeekMessageW(message, window, first, last, PM_REMOVE)) {
-        if (window && !IsWindow(window)) return -1;
+        if (window && !Find(window)) return -1;
         self.WaitUntil(kNever, {}, [&] { return self.Messages().HasNews(QS_ALLINPUT); });
     }
     return message->message != WM_QUIT;

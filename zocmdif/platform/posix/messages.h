@@ -6,13 +6,11 @@
 
 #define HWND_MESSAGE (reinterpret_cast<HWND>(-3))
 
-constexpr UINT WM_NULL = 0x00;
 constexpr UINT WM_CREATE = 0x01;
 constexpr UINT WM_DESTROY = 0x02;
 constexpr UINT WM_QUIT = 0x12;
 constexpr UINT WM_NCCREATE = 0x81;
 constexpr UINT WM_USER = 0x400;
-constexpr UINT WM_APP = 0x8000;
 
 constexpr UINT QS_POSTMESSAGE = 0x08;
 constexpr UINT QS_SENDMESSAGE = 0x40;
@@ -21,8 +19,6 @@ constexpr UINT QS_ALLINPUT = 0x1CFF;
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 constexpr UINT PM_QS_SENDMESSAGE = QS_SENDMESSAGE << 16;
-
-constexpr int GWLP_USERDATA = -21;
 
 using ATOM = WORD;
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,12 +46,7 @@ ZO_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWO
                             int width, int height, HWND parent, void* menu, HINSTANCE module,
                             LPVOID argument);
 ZO_API BOOL DestroyWindow(HWND window);
-ZO_API BOOL IsWindow(HWND window);
 ZO_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// `index` must be GWLP_USERDATA.
-ZO_API LONG_PTR GetWindowLongPtrW(HWND window, int index);
-ZO_API LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 
 /// Fails with ERROR_NOT_ENOUGH_QUOTA while 10000 messages wait. A null window means the calling thread.
 ZO_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

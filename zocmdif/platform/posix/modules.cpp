@@ -47,8 +47,6 @@ ZoModule g_library = ModuleAt(LibraryFile());
 
 }  // namespace
 
-HMODULE GetModuleHandleW(LPCWSTR name) { return name ? Fail(ERROR_MOD_NOT_FOUND, nullptr) : Program(); }
-
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
     if (!module) module = Program();
     if ((module != &g_library && module != Program()) || !module->path[0]) return Fail(ERROR_MOD_NOT_FOUND);

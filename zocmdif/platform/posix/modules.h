@@ -2,14 +2,10 @@
 
 #include "zocmdif/platform/posix/types.h"
 
-constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;
 
 /// The library's entry point. The layer calls it once, with DLL_PROCESS_ATTACH, when the library is loaded.
 extern "C" BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
-
-/// The program's own module. `name` must be null.
-ZO_API HMODULE GetModuleHandleW(LPCWSTR name);
 
 /// The path of `module`, or of the program if that is null, with '/' between its parts. A path that does not
 /// fit is cut, and the result is then `size`.

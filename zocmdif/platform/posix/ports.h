@@ -19,7 +19,6 @@ struct GUID {
 
 using HDEVINFO = void*;
 using HKEY = struct ZoKey*;
-using PBYTE = BYTE*;
 
 struct SP_DEVINFO_DATA {
     DWORD cbSize;

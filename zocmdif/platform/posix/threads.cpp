@@ -40,23 +40,6 @@ HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(-2); }
 
 DWORD GetCurrentThreadId() { return Thread::CurrentId(); }
 
-BOOL SetThreadPriority(HANDLE thread, int priority) {
-    const auto found = FindOrCurrentThread<Thread>(thread);
-    if (!found) return Fail(ERROR_INVALID_HANDLE);
-    found->Priority() = priority;
-    return TRUE;
-}
-
-int GetThreadPriority(HANDLE thread) {
-    const auto found = FindOrCurrentThread<Thread>(thread);
-    return found ? found->Priority().load() : Fail(ERROR_INVALID_HANDLE, THREAD_PRIORITY_ERROR_RETURN);
-}
-
-DWORD QueueUserAPC(PAPCFUNC routine, HANDLE thread, ULONG_PTR argument) {
-    const auto found = FindOrCurrentThread<Thread>(thread);
-    if (!found) return Fail(ERROR_INVALID_HANDLE);
-    if (!routine) return Fail(ERROR_INVALID_PARAMETER);
-    if (found->IsSignaled()) return Fail(ERROR_GEN_FAILURE);
-    found->QueueApc(UserApc{routine, argument});
-    return TRUE;
+BOOL SetThreadPriority(HANDLE thread, int) {
+    return FindOrCurrentThread<Thread>(thread) ? TRUE : Fail(ERROR_INVALID_HANDLE);
 }

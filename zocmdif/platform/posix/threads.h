@@ -7,10 +7,8 @@ constexpr DWORD STILL_ACTIVE = 259;
 
 constexpr int THREAD_PRIORITY_NORMAL = 0;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
-constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID argument);
-using PAPCFUNC = void (*)(ULONG_PTR argument);
 
 ZO_API HANDLE CreateThread(SECURITY_ATTRIBUTES* security, std::size_t stackSize,
                            LPTHREAD_START_ROUTINE routine, LPVOID argument, DWORD flags, LPDWORD id);
@@ -26,9 +24,5 @@ ZO_API BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 ZO_API HANDLE GetCurrentThread();
 ZO_API DWORD GetCurrentThreadId();
 
-/// The priority is only remembered: Linux does not let an ordinary process raise one.
+/// Only checks the handle: Linux does not let an ordinary process raise a priority.
 ZO_API BOOL SetThreadPriority(HANDLE thread, int priority);
-ZO_API int GetThreadPriority(HANDLE thread);
-
-/// Has the thread call `routine` in its present or next alertable wait.
-ZO_API DWORD QueueUserAPC(PAPCFUNC routine, HANDLE thread, ULONG_PTR argument);

@@ -8,7 +8,6 @@
 // The types keep their C++ spelling, so that one source serves both systems. DWORD is therefore 8 bytes here.
 
 #define WINAPI
-#define APIENTRY
 #define CALLBACK
 #define __int64 long long
 
@@ -32,7 +31,6 @@ using WCHAR = wchar_t;
 
 using LPVOID = void*;
 using LPCVOID = const void*;
-using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;

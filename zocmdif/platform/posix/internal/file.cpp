@@ -140,7 +140,7 @@ DWORD File::AttemptWrite(Transfer& transfer) {
 void File::Complete(const Transfer& transfer, DWORD error) {
     Record(transfer, error);
     if (transfer.routine) {
-        transfer.owner->QueueApc(CompletionApc{transfer.routine, error, transfer.count, transfer.overlapped});
+        transfer.owner->QueueApc({transfer.routine, error, transfer.count, transfer.overlapped});
     }
     if (transfer.event) transfer.event->Set();
     m_waiters.WakeAll();

@@ -88,7 +88,7 @@ bool Thread::HasApcs() {
 }
 
 void Thread::RunApcs() {
-    while (const std::optional<Apc> apc = TakeApc()) std::visit([](const auto& call) { call(); }, *apc);
+    while (const std::optional<Apc> apc = TakeApc()) (*apc)();
 }
 
 void* Thread::Main(void* thread) {

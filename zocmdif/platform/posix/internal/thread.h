@@ -5,7 +5,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "zocmdif/platform/posix/files.h"
@@ -17,14 +16,8 @@ namespace zo::posix {
 
 class File;
 
-struct UserApc {
-    PAPCFUNC routine;
-    ULONG_PTR argument;
-
-    void operator()() const { routine(argument); }
-};
-
-struct CompletionApc {
+/// The completion routine of a transfer, which its thread calls when it is next alertable.
+struct Apc {
     LPOVERLAPPED_COMPLETION_ROUTINE routine;
     DWORD error;
     DWORD count;
@@ -32,9 +25,6 @@ struct CompletionApc {
 
     void operator()() const { routine(error, count, overlapped); }
 };
-
-/// A call that a thread makes when it is next alertable. Unlike std::function it never allocates.
-using Apc = std::variant<UserApc, CompletionApc>;
 
 /// The layer's state of one thread, signaled when the thread has ended. A thread that CreateThread did not
 /// make gets one when it first needs it.
@@ -58,7 +48,6 @@ public:
     void Wake() { m_sleeper->Wake(); }
 
     DWORD ExitCode() const { return IsSignaled() ? m_exitCode.load() : STILL_ACTIVE; }
-    std::atomic<int>& Priority() { return m_priority; }
     MessageQueue& Messages() { return m_messages; }
 
     // For the thread itself.
@@ -93,7 +82,6 @@ private:
     std::atomic<bool> m_suspended = false;
     std::atomic<bool> m_terminated = false;
     std::atomic<DWORD> m_exitCode = 0;
-    std::atomic<int> m_priority = THREAD_PRIORITY_NORMAL;
 
     std::mutex m_apcMutex;
     std::vector<Apc> m_apcs;
