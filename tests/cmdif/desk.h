@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/cmdif/transcript.h"
 #include "tests/support/bytes.h"
 #include "tests/support/memory_link.h"
 #include "tests/support/virtual_tracker.h"
@@ -31,10 +32,7 @@ struct Desk {
         std::string text;
         for (const std::string& command : tracker.TakeCommands()) {
             if (!text.empty()) text += ' ';
-            for (const char c : command) {
-                const bool isControl = c >= 0 && c < ' ' && c != '\r';
-                text += isControl ? std::string{'^', static_cast<char>(c + '@')} : std::string{c};
-            }
+            text += Printable(command);
         }
         return text;
     }

@@ -5,17 +5,15 @@
 
 #include "tests/cmdif/acquisition.h"
 #include "tests/support/memory_link.h"
+#include "tests/zopredict/motion.h"
 
 namespace zo::test {
 namespace {
 
-// At 240 Hz, 50 ms are 12 frames.
+// At 240 Hz, 50 ms are the 12 frames of `kHorizon`.
 constexpr int kHorizonMs = 50;
-constexpr int kHorizonFrames = 12;
 constexpr float kDegreesPerFrame = 90.0f / 240;
 constexpr std::size_t kAttitudeAt = 8 + 12;
-
-using Quaternion = std::array<float, 4>;
 
 /// A tilted sensor that turns at 90 degrees a second, and passes an azimuth of 180 in frame 80.
 Pose Turning(std::uint32_t frame, int station) {
@@ -36,7 +34,7 @@ std::array<float, Count> AttitudeIn(const Bytes& record) {
     return values;
 }
 
-Quaternion OrientationIn(const Bytes& record, int attitude) {
+Quat OrientationIn(const Bytes& record, int attitude) {
     if (attitude == kItemQuaternion) return AttitudeIn<4>(record);
     if (attitude != kItemCosines) return QuaternionOf(AttitudeIn<3>(record));
     const Matrix m = AttitudeIn<9>(record);
@@ -45,18 +43,8 @@ Quaternion OrientationIn(const Bytes& record, int attitude) {
         {std::atan2(m[3], m[0]) * kDegrees, std::asin(-m[6]) * kDegrees, std::atan2(m[7], m[8]) * kDegrees});
 }
 
-double DegreesBetween(const Quaternion& a, const Quaternion& b) {
-    double same = 0;
-    double opposite = 0;
-    for (int i = 0; i < 4; ++i) {
-        same += std::pow(a[i] - b[i], 2);
-        opposite += std::pow(a[i] + b[i], 2);
-    }
-    return 4 * std::asin(std::sqrt(std::min(same, opposite)) / 2) * 180 / std::numbers::pi;
-}
-
 /// How far the record at the start of the bytes is from where the sensor will be. Unpredicted, it is 4.5.
-double ErrorOf(const Bytes& record, int attitude, std::uint32_t frame, int horizon = kHorizonFrames) {
+double ErrorOf(const Bytes& record, int attitude, std::uint32_t frame, int horizon = kHorizon) {
     return DegreesBetween(OrientationIn(record, attitude), QuaternionOf(Turning(frame + horizon, 1).angles));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "tests/support/bytes.h"
@@ -10,8 +9,6 @@
 #include "zocmdif/platform/handle.h"
 
 namespace zo::test {
-
-constexpr DWORD kPatienceMs = std::chrono::milliseconds(kPatience).count();
 
 /// Long enough for what must not happen to show itself.
 constexpr DWORD kGlanceMs = 30;

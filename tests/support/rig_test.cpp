@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr DWORD kPatienceMs = std::chrono::milliseconds(kPatience).count();
-
 class Host {
 public:
     explicit Host(const std::wstring& path)

@@ -7,6 +7,7 @@ namespace zo::test {
 
 /// How long a test waits for what must happen. Only a failing test waits it out, so it suits any machine.
 constexpr std::chrono::seconds kPatience{30};
+constexpr unsigned long kPatienceMs = std::chrono::milliseconds(kPatience).count();
 
 /// Asks until the condition holds. False if it never did.
 template <typename Condition>

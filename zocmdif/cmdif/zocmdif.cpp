@@ -64,12 +64,11 @@ void CZoCmdIF::ClearConfig() {
 }
 
 void CZoCmdIF::GetSerialParams(int& port, eZoBaudRate& baud, eZoParity& parity, int& dataBits) {
-    constexpr int kDataBits = 8;
     const CZoSerialInfo& serial = m_DevConfig.SerialInfo();
     port = serial.PortNum();
     baud = serial.BaudCode();
     parity = serial.ParityCode();
-    dataBits = kDataBits;
+    dataBits = zo::kSerialDataBits;
 }
 
 void CZoCmdIF::SetSerialParams(const int& port, const eZoBaudRate& baud, const eZoParity& parity,

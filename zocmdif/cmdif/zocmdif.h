@@ -62,7 +62,8 @@ enum eZoDebugAtten : std::int32_t {};
 /// **Threads.** One client thread makes all calls. Frames, a restart and the align mode are served by the
 /// library's own threads, which post the messages of zomessages.h. The accessors hand out the host's records
 /// without a lock, so leave those alone while a restart or the align mode is filling them. The destructor
-/// ends all threads; a derived class that overrides anything calls `Disconnect` in its own.
+/// ends all threads. It is not virtual, and a derived class that overrides anything calls `Disconnect` in its
+/// own destructor.
 class ZO_API CZoCmdIF {
 public:
     CZoCmdIF();
@@ -106,7 +107,8 @@ public:
     /// Reads every setting. `force` first reads again what connecting has read already.
     virtual int CmdPullConfig(CZoError* err = nullptr, int force = FALSE);
 
-    /// Writes `DevConfig` to the tracker. What was written before a failure stays written.
+    /// Writes `DevConfig` to the tracker; to a VIREL only the flags, filters, output lists and label. What
+    /// was written before a failure stays written.
     virtual int CmdPushConfig(CZoError* err = nullptr);
 
     virtual int CmdReadBITErr(CZoBITErr& errors, CZoError* err = nullptr);
@@ -339,7 +341,7 @@ public:
     int CmdReadStaExtCharz(CZoExtSensChx& chx, const int& station, CZoError* err = nullptr);
     int CmdSetStaExtCharz(const CZoExtSensChx& chx, const int& station, CZoError* err = nullptr);
 
-    /// Tries the source and every sensor. The error object holds the outcome of the last one.
+    /// Tries the source and every sensor. Only the last try is reported in the error object.
     int CmdPullTwirlInfo(CZoError* err = nullptr);
 
     int CmdSetDebugMode(const eZoDebugGain& gain, const eZoDebugAtten& attenuation, CZoError* err = nullptr);
@@ -539,8 +541,7 @@ protected:
     int TryConnectSer(const wchar_t* path, const wchar_t* friendlyName, CZoError* err, int pull, int init);
     int TryConnectSerSimple(const wchar_t* path, const wchar_t* friendlyName, CZoError* err);
 
-    // ---- Building a command (zocmdifbuild.cpp). Hold `m_csCmd` from here until the reply has been read.
-    // ----
+    // ---- Building a command (zocmdifbuild.cpp). Hold `m_csCmd` until the reply has been read. ----
 
     // Each is FALSE, and reports nothing, for a command without a format or one that does not fit.
     int BuildCmd(eZoCommand id, ...);
@@ -726,7 +727,7 @@ private:
     int ReadTwirl(eZoCommand id, auto& value, int station, CZoError* err, const auto& extract,
                   const auto& part);
     int SetTwirl(eZoCommand id, const auto& value, const auto& argument, int station, CZoError* err,
-                 auto twin, const auto& store);
+                 auto twin, const auto& setter);
     bool IsKelmardon();
 
     void PauseLog(bool paused);

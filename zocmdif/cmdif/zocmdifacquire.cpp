@@ -8,8 +8,7 @@ int CZoCmdIF::BuildFrameCommand(eZoCommand textId, eZoCommand binaryId, CZoError
     return built || Fail(err, ZOERR_BUILD_COMMAND, textId);
 }
 
-/// Has `request(link, bytes, count, error)` start or stop a worker with the command that was built, or with
-/// none.
+/// Has `request(link, bytes, count, error)` start or stop a worker with the command, which may be empty.
 int CZoCmdIF::UseWorker(eZoCommand id, std::string command, CZoError* err, const auto& request) {
     m_LastResult.Clear(TRUE, TRUE);
     SetResCmd(nullptr, id);

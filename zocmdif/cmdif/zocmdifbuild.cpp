@@ -17,11 +17,6 @@ bool FitsInChain(unsigned long position) {
     return position <= 0xFF && position != kEndOfChain && position != kPositionOfReturn;
 }
 
-template <class T>
-zo::ByteView BytesOf(const T& value) {
-    return {reinterpret_cast<const unsigned char*>(&value), sizeof value};
-}
-
 }  // namespace
 
 int CZoCmdIF::WriteCommand(zo::ByteView bytes) {
@@ -40,7 +35,7 @@ int CZoCmdIF::BuildText(eZoCommand id, std::size_t prefixLength, va_list args) {
         return FALSE;
     }
     m_cmdbuf.SetupP();
-    return WriteCommand(BytesOf(m_szCmd).first(length));
+    return WriteCommand(zo::BytesOf({m_szCmd, length}));
 }
 
 int CZoCmdIF::BuildCmd(eZoCommand id, ...) {
@@ -73,8 +68,8 @@ int CZoCmdIF::BuildBinCmd(eZoCommand id, unsigned char* block, unsigned long siz
     va_end(args);
 
     unsigned char marker = 0;
-    return built && ReplaceBinCR(block, size, marker) && WriteCommand(BytesOf(marker)) &&
-           WriteCommand({block, size}) && WriteCommand(BytesOf(kReturn));
+    return built && ReplaceBinCR(block, size, marker) && WriteCommand({&marker, 1}) &&
+           WriteCommand({block, size}) && WriteCommand({&kReturn, 1});
 }
 
 int CZoCmdIF::BuildPureBinCmd(eZoCommand id, unsigned char station, const unsigned char* payload,
@@ -90,7 +85,7 @@ int CZoCmdIF::BuildPureBinCmd(eZoCommand id, unsigned char station, const unsign
                                     0,
                                     static_cast<std::int16_t>(size)};
     m_cmdbuf.SetupP();
-    return WriteCommand(BytesOf(header)) && WriteCommand({payload, size});
+    return CZoTypeBase::SerializeValue(&header, m_cmdbuf, sizeof header) && WriteCommand({payload, size});
 }
 
 int CZoCmdIF::ReplaceBinCR(unsigned char* block, unsigned long size, unsigned char& marker) {

@@ -6,8 +6,7 @@ bool CZoCmdIF::HasTwirlRecord(int station, eZoCommand id, CZoError* err) {
     return (station >= 0 && station < m_TwirlInfoArray.Size()) || Fail(err, ZOERR_INVALID_ARGUMENT, id);
 }
 
-/// Has `extract(record)` read the reply into the station's record, and then gives `part(record)` as the
-/// value.
+/// Has `extract(record)` read the reply into the station's record. The value is then `part(record)`.
 int CZoCmdIF::ReadTwirl(eZoCommand id, auto& value, int station, CZoError* err, const auto& extract,
                         const auto& part) {
     station = zo::OneForAll(station);
@@ -146,8 +145,7 @@ int CZoCmdIF::CmdPullTwirlInfo(CZoError* err) {
     return succeeded;
 }
 
-// The source's frequency set and power level are commands of the whole tracker, whose formats take no
-// station.
+// The source's frequency set and power level belong to the whole tracker: their formats take no station.
 
 int CZoCmdIF::CmdReadSrcFreq(unsigned int& frequencySet, CZoError* err) {
     if (IsKelmardon()) return CmdKD(ZOCMD_KD_READ_SOURCE_FREQ, err, &frequencySet);

@@ -191,8 +191,7 @@ int CZoCmdIF::Disconnect(CZoError* err) {
     return closed;
 }
 
-/// For a command after which the tracker restarts. The error object reports that command, unless closing
-/// fails.
+/// For a command that restarts the tracker. The error object reports that command, unless closing fails.
 int CZoCmdIF::DisconnectAfterCommand(CZoError* err) {
     const CZoError outcome = m_LastResult;
     if (Disconnect(err) && err) *err = outcome;

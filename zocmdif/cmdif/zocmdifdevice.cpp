@@ -1,5 +1,5 @@
 // The tracker itself: its identity, state and self-test, restarting it, and talking to it directly.
-#include <cstring>
+#include <algorithm>
 
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
@@ -71,14 +71,13 @@ int CZoCmdIF::CmdDevRestartAsync(HWND window, CZoError* err) {
 
 int CZoCmdIF::CmdGeneric(const unsigned char* bytes, unsigned long count, unsigned long& replySize,
                          const char* reply, CZoError* err) {
-    constexpr int kAnyCommand = -1;
     const CZoCriticalSectionLock lock(&m_csCmd);
     CZoError::Clear(err, TRUE, FALSE);
     m_LastResult.Clear(TRUE, FALSE);
     m_cmdbuf.SetupP();
     if (count > kMaxCommandSize || (count > 0 && !bytes)) return Fail(err, ZOERR_INVALID_ARGUMENT);
     if (!WriteCommand({bytes, count})) return Fail(err, ZOERR_BUILD_COMMAND);
-    if (!ProcessCmd(err, replySize, FALSE, 0, kAnyCommand, 0)) return FALSE;
+    if (!ProcessCmd(err, replySize, FALSE, 0, zo::kAnyCommand, 0)) return FALSE;
 
     const zo::ByteView received = zo::Unread(m_strbuf);
     if (reply)
@@ -90,7 +89,8 @@ int CZoCmdIF::CmdGeneric(const unsigned char* bytes, unsigned long count, unsign
 
 int CZoCmdIF::CmdGeneric(const char* text, unsigned long& replySize, const char* reply, CZoError* err) {
     if (!text) return Fail(err, ZOERR_INVALID_ARGUMENT);
-    return CmdGeneric(reinterpret_cast<const unsigned char*>(text), std::strlen(text), replySize, reply, err);
+    const zo::ByteView bytes = zo::BytesOf(text);
+    return CmdGeneric(bytes.data(), bytes.size(), replySize, reply, err);
 }
 
 int CZoCmdIF::CmdGeneric2(const unsigned char* bytes, unsigned long count, unsigned long& replySize,

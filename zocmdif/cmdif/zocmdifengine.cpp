@@ -123,11 +123,10 @@ int CZoCmdIF::ProcessCmdExact(CZoError* err, eZoCommand id, int checkHeader, int
 }
 
 int CZoCmdIF::ProcessCmdExact(CZoError* err, unsigned long replySize, int checkHeader, int readOption) {
-    constexpr int kAnyCommand = -1;
     if (!IsReady()) return Fail(err, ZOERR_NO_CONNECTION);
     if (!zo::Noted(CommSendCmdBuf(err), "SendCmdBuf failed!\n")) return FALSE;
     if (!CommReadRespExact(replySize, err, readOption)) return FALSE;
-    if (checkHeader && !ParseRspHeader(err, kAnyCommand)) return FALSE;
+    if (checkHeader && !ParseRspHeader(err, zo::kAnyCommand)) return FALSE;
     CZoError::Clear(err, TRUE, TRUE);
     return TRUE;
 }
@@ -136,7 +135,7 @@ bool CZoCmdIF::TakeHeader(_BIN_HDR_STRUCT& header) {
     header = {};
     const bool whole = CZoTypeBase::ExtractValue(&header, m_strbuf, sizeof header);
     if (m_bTrace) {
-        wchar_t command[5];
+        wchar_t command[zo::kPrintableCommandSize];
         ZoDebug::ZODOUT0("%x ParseRspHeader - CMD %s\tRspHeader:\t", GetCurrentThreadId(),
                          CZoError::Cmd2Str(command, std::size(command), m_cmdbuf));
         ZoDebug::ZODOUT0("%#x sta:%#x cmd:%#x err:%#x len:%#x\r\n",

@@ -8,11 +8,19 @@
 #include <string_view>
 
 #include "zocmdif/cmdif/zocmdif.h"
+#include "zocmdif/foundation/zobytes.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 
 namespace zo {
+
+// How many bytes of reply to wait for, besides a plain count.
+inline constexpr int kAnyReply = -1;
+inline constexpr int kOptionalReply = 0;
+
+/// In place of a command's id: the reply may carry any letter.
+inline constexpr int kAnyCommand = -1;
 
 /// The bits of a station map that a tracker keeps.
 inline constexpr unsigned long kStationMapMask = (1UL << kStationMapBits) - 1;
@@ -43,10 +51,6 @@ inline bool IsPlainText(const char* text) {
 template <class T>
 T RowOf(const std::vector<T>& column, int id) {
     return id >= 0 && id < std::ssize(column) ? column[id] : T{};
-}
-
-inline ByteView Unread(CZoStreamBuf& buf) {
-    return {reinterpret_cast<const unsigned char*>(buf.GetGPtr()), static_cast<std::size_t>(buf.in_avail())};
 }
 
 /// Has `extract(record, buf)` read into a copy, so that a short reply leaves no half-written value behind.
@@ -168,8 +172,7 @@ int CZoCmdIF::Confirm(eZoCommand id, auto wanted, CZoError* err, const auto& rea
     return TRUE;
 }
 
-// Settings that `m_DevConfig` keeps. `setter` is its member that stores one, `twin` our command that reads
-// it.
+// Settings that `m_DevConfig` keeps. Its member `setter` stores one, and our command `twin` reads it.
 
 int CZoCmdIF::ReadConfig(eZoCommand id, auto& value, CZoError* err, auto setter) {
     return ReadSetting(id, value, err, [&] { std::invoke(setter, m_DevConfig, value); });

@@ -5,10 +5,9 @@
 namespace {
 
 constexpr DWORD kPipeBufferSize = 12288;
-constexpr int kDebugLevel = 3;
 
 void TraceWriteError(DWORD error) {
-    if (!ZoDebug::IsOn(kDebugLevel)) return;
+    if (!ZoDebug::IsOn(3)) return;
     wchar_t text[256] = {};
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
                    std::size(text), nullptr);
@@ -23,7 +22,7 @@ bool Disconnected(HANDLE pipe) {
 
 /// These failures leave the last result alone, as they may happen between a frame's error and the client's
 /// look at it.
-int Refuse(CZoError* err, eZoErrCode code) {
+int FailAside(CZoError* err, eZoErrCode code) {
     CZoError::Set(err, code, 0, "");
     return FALSE;
 }
@@ -39,14 +38,14 @@ int CZoCmdIF::SetPipeExport(const wchar_t* name, CZoError* err) {
     m_hPipe.Reset(CreateNamedPipeW(m_szPipeName, PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
                                    PIPE_TYPE_MESSAGE | PIPE_NOWAIT, PIPE_UNLIMITED_INSTANCES, kPipeBufferSize,
                                    0, 0, nullptr));
-    return m_hPipe || Refuse(err, ZOERR_PIPE_CREATE);
+    return m_hPipe || FailAside(err, ZOERR_PIPE_CREATE);
 }
 
 int CZoCmdIF::ClearPipeExport(CZoError* err) {
     const CZoCriticalSectionLock lock(&m_csDelivery);
     if (!m_hPipe) return TRUE;
-    if (!Disconnected(m_hPipe.Get())) return Refuse(err, ZOERR_PIPE_DISCONNECT);
-    if (!CloseHandle(m_hPipe.Get())) return Refuse(err, ZOERR_CLOSE_HANDLE);
+    if (!Disconnected(m_hPipe.Get())) return FailAside(err, ZOERR_PIPE_DISCONNECT);
+    if (!CloseHandle(m_hPipe.Get())) return FailAside(err, ZOERR_CLOSE_HANDLE);
     m_hPipe.Release();
     return TRUE;
 }

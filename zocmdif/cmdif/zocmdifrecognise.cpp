@@ -9,18 +9,12 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr unsigned long kProbeReplySize = 200;
-constexpr unsigned long kOptionalReply = 0;
-constexpr unsigned long kAnyReply = ZoCommBase::kUntilSilence;
 constexpr DWORD kKelmardonSettleMs = 4000;
 constexpr int kSingleFrameTries = 4;
 
-zo::ByteView BytesOf(std::string_view text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
 /// Zero for a reply of less than two bytes.
 eZoPreamble PreambleOf(std::string_view reply) {
-    return zo::ReadAt<eZoPreamble>(BytesOf(reply)).value_or(eZoPreamble{});
+    return zo::ReadAt<eZoPreamble>(zo::BytesOf(reply)).value_or(eZoPreamble{});
 }
 
 /// Ends a probe that was answered. Refusing a model counts as having recognised it.
@@ -37,8 +31,8 @@ std::optional<std::string> CZoCmdIF::Probe(std::string_view probe, unsigned long
                                            const char* failure, CZoError* err) {
     std::string reply(replySize == kProbeReplySize ? kProbeReplySize : 0, 0);
     CZoError outcome;
-    if (!CmdGeneric(BytesOf(probe).data(), probe.size(), replySize, reply.empty() ? nullptr : reply.data(),
-                    &outcome)) {
+    if (!CmdGeneric(zo::BytesOf(probe).data(), probe.size(), replySize,
+                    reply.empty() ? nullptr : reply.data(), &outcome)) {
         ZoDebug::ZODOUT0(failure, outcome.Parse());
         CZoError::Set(err, outcome);
         return std::nullopt;
@@ -115,13 +109,13 @@ int CZoCmdIF::FlushKD(CZoError* err) {
 
 int CZoCmdIF::FlushBK(CZoError* err) {
     constexpr std::size_t kLetterAt = 2;
-    Probe("\r", kAnyReply, "CZoCmdIF::FlushBK: CmdGeneric \\r result %s\r\n", err);
-    Probe("c", kOptionalReply, "CZoCmdIF::FlushBK: CmdGeneric c result %s\r\n", err);
-    Probe("f", kOptionalReply, "CZoCmdIF::FlushBK: CmdGeneric f\\r result %s\r\n", err);
+    Probe("\r", ZoCommBase::kUntilSilence, "CZoCmdIF::FlushBK: CmdGeneric \\r result %s\r\n", err);
+    Probe("c", zo::kOptionalReply, "CZoCmdIF::FlushBK: CmdGeneric c result %s\r\n", err);
+    Probe("f", zo::kOptionalReply, "CZoCmdIF::FlushBK: CmdGeneric f\\r result %s\r\n", err);
 
     const auto reply = Probe("S", kProbeReplySize, "CZoCmdIF::FlushBK: CmdGeneric S\\r result %s\r\n", err);
     if (!reply) return FALSE;
-    if (zo::ReadAt<char>(BytesOf(*reply), kLetterAt) != 'S') {
+    if (zo::ReadAt<char>(zo::BytesOf(*reply), kLetterAt) != 'S') {
         ZoDebug::ZODOUT0("CZoCmdIF::FlushBK: BrisKel S response not detected %x \r\n", PreambleOf(*reply));
         return Verdict(err, ZOERR_NOT_RECOGNIZED);
     }
@@ -129,8 +123,7 @@ int CZoCmdIF::FlushBK(CZoError* err) {
     return Verdict(err, ZOERR_USE_BRISKEL);
 }
 
-/// Asks for a frame, which also ends any continuous output. False only if the tracker says that it cannot
-/// work.
+/// Asks for a frame, which also ends any continuous output. False only if the tracker says it cannot work.
 bool CZoCmdIF::ProbeSingleFrame(CZoError* err) {
     constexpr const char* kFailure = "FlushIFAscii: CmdGeneric p\\r result %s\r\n";
     std::optional<std::string> reply;
@@ -140,7 +133,7 @@ bool CZoCmdIF::ProbeSingleFrame(CZoError* err) {
     }
     if (!reply) return true;
 
-    const auto status = zo::ReadAt<char>(BytesOf(*reply), offsetof(_BIN_HDR_STRUCT, error)).value_or(0);
+    const auto status = zo::ReadAt<char>(zo::BytesOf(*reply), offsetof(_BIN_HDR_STRUCT, error)).value_or(0);
     if (!zo::IsTrackerPreamble(PreambleOf(*reply)) || status == zo::kStatusOk || status == 0) return true;
     SetResult(err, ZOERR_DEVICE_REPORTED, ZOCMD_NONE, status);
     ZoDebug::ZODOUT0(kFailure, m_LastResult.Parse());
@@ -150,9 +143,9 @@ bool CZoCmdIF::ProbeSingleFrame(CZoError* err) {
 int CZoCmdIF::FlushIFAscii(CZoError* err) {
     // The carriage returns end whatever the tracker has made of earlier bytes.
     constexpr const char* kFailure = "FlushIFAscii: CmdGeneric \\r result %s\r\n";
-    Probe("\rp\r", kAnyReply, kFailure, err);
+    Probe("\rp\r", ZoCommBase::kUntilSilence, kFailure, err);
     if (!ProbeSingleFrame(err)) return FALSE;
-    Probe("\r", kAnyReply, kFailure, err);
+    Probe("\r", ZoCommBase::kUntilSilence, kFailure, err);
 
     if (!CmdSetFormatBinary(TRUE, err)) {
         ZoDebug::ZODOUT5("CZoCmdIF::FlushIFAscii - CmdSetFormatBinary failed: %s\n", m_LastResult.Parse());

@@ -39,6 +39,7 @@ void CZoCmdIF::DeliverReply(CZoCommBufferInfo& slot, eZoCommand id, eZoMessage m
 void CZoCmdIF::OnAsyncFrame(CZoCommBufferInfo* slot) {
     // First and not last: once a message is posted, the client may be reading these pointers.
     slot->RestoreMBuf();
+    if (zo::IsSingleFrameLetter(slot->m_ucCmd)) return DeliverRequestedFrame(*slot);
 
     const auto storeMap = [this](const _BIN_HDR_STRUCT&, zo::ByteView payload) {
         const std::optional map = zo::ReadAt<std::uint32_t>(payload);
@@ -53,9 +54,6 @@ void CZoCmdIF::OnAsyncFrame(CZoCommBufferInfo* slot) {
     };
 
     switch (slot->m_ucCmd) {
-        case zo::kSingleFrame:
-        case 'p':
-        case 'u': DeliverRequestedFrame(*slot); break;
         case kStationMapReply:
             DeliverReply(*slot, ZOCMD_READ_STATION_MAP, WM_ZO_STAMAP_READY,
                          "CZoCmdIF::OnAsyncRawError - PostMessage WM_ZO_STAMAP_READY failed\r\n", storeMap);

@@ -1,5 +1,6 @@
 // The trackers' vocabulary.
 #include "zocmdif/cmdif/zocmdif.h"
+#include "zocmdif/cmdif/zocmdifpatterns.h"
 
 // Macros, so that they join the string literals beside them.
 #define CTRL_A "\x01"
@@ -27,9 +28,9 @@
 
 namespace {
 
-// How many bytes of reply to wait for.
-constexpr int kAnyReply = -1;
-constexpr int kOptionalReply = 0;
+using zo::kAnyReply;
+using zo::kOptionalReply;
+
 constexpr int kWhoAmIReply = 256;
 
 struct Command {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <span>
+
+#include "zocmdif/foundation/zobytes.h"
+#include "zocmdif/foundation/zoerrcodes.h"
 
 /// The tracker models, as the who-am-I record numbers them.
 enum eZoTrackerType : std::int32_t {
@@ -43,8 +44,6 @@ struct _BIN_HDR_STRUCT {
 
 namespace zo {
 
-using ByteView = std::span<const unsigned char>;
-
 inline constexpr std::size_t kHeaderSize = 8;
 static_assert(sizeof(_BIN_HDR_STRUCT) == kHeaderSize);
 
@@ -52,10 +51,13 @@ static_assert(sizeof(_BIN_HDR_STRUCT) == kHeaderSize);
 inline constexpr unsigned char kSingleFrame = 'P';
 inline constexpr unsigned char kContinuousFrame = 'C';
 
-// Status characters. Zero also means no error, and every other one is a device error.
-inline constexpr unsigned char kStatusOk = ' ';
-inline constexpr unsigned char kStatusText = 0x14;  ///< The payload is a message from the device.
-inline constexpr unsigned char kStatusOutOfMap = 'u';
+// While it waits for a frame, a link takes some further letters for one.
+constexpr bool IsSingleFrameLetter(unsigned char letter) {
+    return letter == kSingleFrame || letter == 'p' || letter == 'u';
+}
+constexpr bool IsContinuousFrameLetter(unsigned char letter) {
+    return letter == kContinuousFrame || letter == 'c';
+}
 
 /// The preambles of the records that the library reads.
 inline constexpr eZoPreamble kTrackerPreambles[] = {
@@ -83,15 +85,6 @@ constexpr bool HasDeviceError(const _BIN_HDR_STRUCT& header) {
 /// A record that stands for no station and carries nothing. Frame readers pass over it.
 constexpr bool IsEmptyRecord(const _BIN_HDR_STRUCT& header) {
     return header.station == 0 && header.length == 0;
-}
-
-/// The plain value that lies at the offset, or nothing when the bytes end before it does.
-template <class T>
-std::optional<T> ReadAt(ByteView bytes, std::size_t offset = 0) {
-    if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return std::nullopt;
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
 }
 
 /// The header at the start of the bytes, unchecked; nothing when there are fewer than 8.

@@ -37,7 +37,7 @@ private:
     CZo3Vector m_second;
 };
 
-/// The electrical values of a sensor's three coils. Element i of each group belongs to coil i.
+/// The electrical values of a sensor's three coils. Each group is indexed by coil.
 class ZO_API CZoWindingChx {
 public:
     bool operator==(const CZoWindingChx&) const = default;

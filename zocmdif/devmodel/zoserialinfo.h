@@ -20,6 +20,12 @@ enum eZoBaudRate : std::int32_t {
 
 enum eZoParity : std::int32_t { ZOPARITY_NONE = 0, ZOPARITY_ODD = 1, ZOPARITY_EVEN = 2 };
 
+namespace zo {
+
+inline constexpr int kSerialDataBits = 8;
+
+}  // namespace zo
+
 /// The serial word of a configuration dump.
 namespace zo::serialbits {
 

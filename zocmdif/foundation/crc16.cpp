@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "zocmdif/foundation/zobytes.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zotypebase.h"
 
@@ -17,7 +18,8 @@ void TraceHeading(const char* title) {
 
 CZoCRC16::CZoCRC16(CZoStreamBuf& buf) {
     buf.SetupG();
-    Calculate(reinterpret_cast<const unsigned char*>(buf.GetGPtr()), buf.in_avail());
+    const zo::ByteView bytes = zo::Unread(buf);
+    Calculate(bytes.data(), bytes.size());
 }
 
 // Eight steps of the reflected polynomial 0x8005 at once: they depend only on the byte and its parity.

@@ -69,7 +69,6 @@ enum eZoErrCode : std::uint32_t {
 /// value is a status character as it came. The values that the library acts on have names.
 enum eZoDevError : std::int32_t {
     ZODEVERR_NONE = 0,
-    ZODEVERR_TEXT_MESSAGE = 20,
     ZODEVERR_FIRMWARE_REQUIRED = 23,
     ZODEVERR_NO_MARKER_INSTALLED = 31,
     ZODEVERR_SOURCE_FAIL_X = 37,  ///< The first of seven, one for each combination of the axes.
@@ -77,3 +76,13 @@ enum eZoDevError : std::int32_t {
     ZODEVERR_SOURCE_FAIL_X_BIT = 50,  ///< The same seven, together with built-in-test errors.
     ZODEVERR_BIT = 57,
 };
+
+namespace zo {
+
+// A tracker's status characters. Zero also means no error, and every other one is a device error.
+inline constexpr unsigned char kStatusOk = ' ';
+inline constexpr unsigned char kStatusText = 0x14;  ///< The payload is a message from the device.
+inline constexpr unsigned char kStatusOutOfMap = 'u';
+inline constexpr unsigned char kStatusBIT = 'I';
+
+}  // namespace zo

@@ -17,9 +17,9 @@ wchar_t g_szExtraMsg[kExtraSize];
 std::size_t g_extraLength = 0;
 
 eZoDevError DevErrorOfStatus(int status) {
-    if (status == ' ') return ZODEVERR_NONE;
-    if (status == 'u') return ZODEVERR_OUT_OF_MAP;
-    if (status == 'I') return ZODEVERR_BIT;
+    if (status == zo::kStatusOk) return ZODEVERR_NONE;
+    if (status == zo::kStatusOutOfMap) return ZODEVERR_OUT_OF_MAP;
+    if (status == zo::kStatusBIT) return ZODEVERR_BIT;
     if (status >= 'a' && status <= 'g')
         return static_cast<eZoDevError>(ZODEVERR_SOURCE_FAIL_X + status - 'a');
     if (status >= 'A' && status <= 'G')

@@ -7,6 +7,13 @@
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
 
+namespace zo {
+
+/// The room that traces give `CZoError::Cmd2Str`.
+inline constexpr int kPrintableCommandSize = 5;
+
+}  // namespace zo
+
 /// The outcome of an operation: what failed, in which command, and what the tracker or the system said.
 ///
 /// Operations take a `CZoError*` that may be null, and so do the static forms here. Without an object the
