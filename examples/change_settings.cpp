@@ -1,7 +1,6 @@
 // Reads two settings, changes them, and shows them again. With --find it uses a real tracker, which keeps
 // the new settings until it restarts.
 #include <iostream>
-#include <string>
 #include <string_view>
 
 #include "zocmdif/zocmdif.h"

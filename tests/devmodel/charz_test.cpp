@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/devmodel/charz_samples.h"
 #include "tests/devmodel/record_io.h"
 #include "zocmdif/devmodel/zotwirlinfo.h"

@@ -1,6 +1,7 @@
 // The align mode of a VIREL tracker, and the thread that follows it.
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
+#include "zocmdif/foundation/zoguard.h"
 
 namespace {
 

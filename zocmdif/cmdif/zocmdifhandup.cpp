@@ -4,6 +4,7 @@
 
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
+#include "zocmdif/foundation/zoguard.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/foundation/zobytes.h"
 #include "zocmdif/foundation/zodebug.h"
-#include "zocmdif/foundation/zoguard.h"
 #include "zocmdif/transport/zocmmbase.h"
 
 namespace zo {

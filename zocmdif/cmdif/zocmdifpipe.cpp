@@ -1,6 +1,7 @@
 // Exporting frames to another process through a named pipe.
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
+#include "zocmdif/foundation/zoguard.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 // The markers of a VIREL tracker.
-#include <string_view>
 #include <utility>
 
 #include "zocmdif/cmdif/zocmdif.h"

@@ -1,7 +1,6 @@
 // The values behind a station's frame, and which of them each output item carries.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -12,7 +12,7 @@ using namespace zo::posix;
 
 namespace {
 
-thread_local DWORD t_lastError = ERROR_SUCCESS;
+thread_local DWORD g_lastError = ERROR_SUCCESS;
 
 constexpr std::pair<DWORD, const wchar_t*> kTexts[] = {
     {ERROR_SUCCESS, L"No error."},
@@ -43,9 +43,9 @@ constexpr std::pair<DWORD, const wchar_t*> kTexts[] = {
 
 }  // namespace
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError() { return g_lastError; }
 
-void SetLastError(DWORD error) { t_lastError = error; }
+void SetLastError(DWORD error) { g_lastError = error; }
 
 wchar_t* _wcserror(int error) {
     thread_local wchar_t text[128];

@@ -5,8 +5,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-#include <algorithm>
-
 #include "zocmdif/platform/posix/internal/failure.h"
 
 namespace zo::posix {

@@ -10,8 +10,8 @@ namespace zo::posix {
 namespace {
 
 // Neither has a destructor, so both still serve while the process runs its static destructors.
-thread_local Thread* t_current = nullptr;
-thread_local DWORD t_id = 0;
+thread_local Thread* g_current = nullptr;
+thread_local DWORD g_id = 0;
 
 constexpr std::size_t kUsualApcs = 8;
 constexpr std::size_t kUsualFiles = 4;
@@ -25,13 +25,13 @@ Thread::Thread(DWORD id) : Waitable(true), m_id(id) {
 }
 
 Thread& Thread::Current() {
-    if (!t_current) Attach(std::make_shared<Thread>(CurrentId()));
-    return *t_current;
+    if (!g_current) Attach(std::make_shared<Thread>(CurrentId()));
+    return *g_current;
 }
 
 DWORD Thread::CurrentId() {
-    if (t_id == 0) t_id = NewId();
-    return t_id;
+    if (g_id == 0) g_id = NewId();
+    return g_id;
 }
 
 DWORD Thread::NewId() {
@@ -65,7 +65,7 @@ void Thread::Terminate(DWORD exitCode) {
     m_exitCode = exitCode;
     m_terminated = true;
     Wake();
-    if (this == t_current) StopIfTerminated();
+    if (this == g_current) StopIfTerminated();
 }
 
 void Thread::QueueApc(const Apc& apc) {
@@ -107,15 +107,15 @@ void Thread::Attach(std::shared_ptr<Thread> thread) {
         pthread_key_create(&created, OnExit);
         return created;
     }();
-    t_current = thread.get();
-    t_id = thread->m_id;
-    t_current->m_self = std::move(thread);
-    pthread_setspecific(key, t_current);
+    g_current = thread.get();
+    g_id = thread->m_id;
+    g_current->m_self = std::move(thread);
+    pthread_setspecific(key, g_current);
 }
 
 void Thread::OnExit(void* thread) {
     const std::shared_ptr<Thread> self = std::move(static_cast<Thread*>(thread)->m_self);
-    t_current = nullptr;
+    g_current = nullptr;
     self->Finish();
 }
 
