@@ -40,8 +40,9 @@ private:
     void Take(const test::Message& message) {
         const auto now = Clock::now();
         const int frame = FrameOf(message);
-        if (frame >= 0)
+        if (frame >= 0) {
             m_times.push_back(std::chrono::duration<double, std::micro>(now - m_sent[frame]).count());
+        }
     }
 
     std::array<Clock::time_point, kFramesPerRound> m_sent;

@@ -17,8 +17,9 @@ int Fail(const CZoError& err) {
 bool Show(CZoCmdIF& tracker, const wchar_t* title, CZoError& err) {
     int metric = FALSE;
     CZoOutputList list;
-    if (!tracker.CmdReadUnits(metric, &err) || !tracker.CmdReadStaOutputDataList(list, kStation, &err))
+    if (!tracker.CmdReadUnits(metric, &err) || !tracker.CmdReadStaOutputDataList(list, kStation, &err)) {
         return false;
+    }
 
     // The host's copy has what was just read, and in simulation, where nothing answers, what was last set.
     const CZoDevConfig& config = tracker.DevConfig();

@@ -61,8 +61,9 @@ HWND MessageWindow() {
 /// False after a long silence, which is all that a pulled USB cable causes.
 bool NextMessage(MSG& msg) {
     while (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kSilenceMs, QS_ALLINPUT) != WAIT_OBJECT_0)
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kSilenceMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
             return false;
+        }
     }
     return true;
 }

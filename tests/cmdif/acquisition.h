@@ -180,8 +180,9 @@ public:
         Bytes bytes(count);
         std::size_t filled = 0;
         DWORD piece = 0;
-        while (filled < count && ReadFile(m_pipe.Get(), &bytes[filled], count - filled, &piece, nullptr))
+        while (filled < count && ReadFile(m_pipe.Get(), &bytes[filled], count - filled, &piece, nullptr)) {
             filled += piece;
+        }
         bytes.resize(filled);
         return bytes;
     }

@@ -37,8 +37,9 @@ TEST_P(Acquisition, AClientDecodesEveryFrameOnceAndInOrder) {
         auto* const config = reinterpret_cast<CZoDevConfig*>(ready.wParam);
         ASSERT_EQ(config, bench.host.PDevConfig());
         ASSERT_TRUE(frame.Extract(ready.bytes.data(), ready.bytes.size(), *config, ready.number));
-        for (int station = 1; station <= kStations; ++station)
+        for (int station = 1; station <= kStations; ++station) {
             ASSERT_EQ(PoseOf(frame[station - 1]), NumberedPose(first + n, station)) << n;
+        }
     }
 
     EXPECT_TRUE(bench.host.CmdStopContPnO());

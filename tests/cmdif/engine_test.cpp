@@ -62,8 +62,9 @@ TEST_F(Engine, ABadReplyFailsWithItsCodeAndTheNextCommandWorks) {
 }
 
 TEST_F(Engine, AcceptsEveryFormOfAGoodHeader) {
-    for (const char* preamble : {"CV", "TM", "VR", "KD", "QV"})
+    for (const char* preamble : {"CV", "TM", "VR", "KD", "QV"}) {
         EXPECT_TRUE(Process(Record(preamble, 0, 'R')));
+    }
     EXPECT_TRUE(Process(Record("CV", 0, 'R', {}, 0)));
     EXPECT_TRUE(Process(Record("CV", 0, 0)));
     EXPECT_TRUE(Process(Text("CV\1R ") + U8(0) + U16(-1)));

@@ -132,8 +132,9 @@ TEST(KelmardonSettings, AreReadOnlyFromASoundReply) {
             {Record("KD", station, 'w', value), ZOERR_FRAME},
         };
         if (station != 0) {
-            for (const int other : {1, 200})
+            for (const int other : {1, 200}) {
                 cases.emplace_back(Record("KD", other, letter, value), ZOERR_PARSE_RESPONSE);
+            }
         }
         for (const auto& [reply, code] : cases) {
             desk.tracker.Answer(prefix, reply);

@@ -50,8 +50,9 @@ TEST_P(PipeExport, AReaderThatStopsReadingLosesWholeFramesAndHoldsNothingUp) {
     ASSERT_TRUE(b.host.HavePipeExport());
     b.host.m_hPipe.Close();
     std::uint32_t kept = 0;
-    for (Bytes frame; !(frame = reader.Read(b.Frame(0).size())).empty(); ++kept)
+    for (Bytes frame; !(frame = reader.Read(b.Frame(0).size())).empty(); ++kept) {
         ASSERT_EQ(frame, b.Frame(kept));
+    }
     EXPECT_GT(kept, 0u);
     EXPECT_LT(kept, kFrames);
 }

@@ -194,11 +194,13 @@ TEST(HostPrediction, ARecordThatIsCutOffOrUnusableStaysAsItIs) {
             Text("CV") + U8(1) + Text("C ") + U8(0) + U16(-8) + whole,
         };
         for (auto end = whole.begin(); end != whole.end(); ++end) cases.emplace_back(whole.begin(), end);
-        for (auto end = payload.begin(); end != payload.end() - 2; ++end)
+        for (auto end = payload.begin(); end != payload.end() - 2; ++end) {
             cases.push_back(Record("CV", 1, 'C', Bytes(payload.begin(), end)) +
                             Record("CV", 3, 'C', payload));
-        for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity()})
+        }
+        for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
             std::ranges::copy(F32(bad), cases.emplace_back(whole).begin() + kAttitudeAt + 4);
+        }
 
         for (const Bytes& frame : cases) EXPECT_EQ(p.Apply(frame), frame) << "item " << attitude;
         EXPECT_LT(ErrorOf(p.Turn(100), attitude, 199), 0.3) << "item " << attitude;
@@ -213,8 +215,9 @@ TEST(HostPrediction, AStillSensorThatPointsStraightUpOrDownKeepsItsOrientation) 
                 ASSERT_TRUE(p.host.EnableHostPrediction(1, kHorizonMs));
                 const Pose pose{{}, {static_cast<float>(azimuth), elevation, static_cast<float>(roll)}};
                 Bytes record;
-                for (int n = 0; n < 3; ++n)
+                for (int n = 0; n < 3; ++n) {
                     record = p.Apply(Record("CV", 1, 'C', StationPayload(ListWith(kItemAngles), {pose})));
+                }
                 ASSERT_LT(DegreesBetween(OrientationIn(record, kItemAngles), QuaternionOf(pose.angles)), 0.1)
                     << azimuth << ", " << elevation << ", " << roll;
             }

@@ -129,8 +129,9 @@ TEST(Push, RestoresASavedConfigurationOnAnotherTracker) {
     const TrackerSettings saved = first.tracker.Snapshot().settings;
     const TrackerSettings restored = second.tracker.Snapshot().settings;
     EXPECT_EQ(whole(restored), whole(saved));
-    for (const int index : {0, 1})
+    for (const int index : {0, 1}) {
         EXPECT_EQ(station(restored.stations[index]), station(saved.stations[index]));
+    }
 }
 
 TEST(Push, GivesAVirelItsOutputListsAndNothingThatItWouldMisread) {

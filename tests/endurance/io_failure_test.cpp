@@ -32,8 +32,9 @@ public:
         m_reported = ZOERR_NONE;
         m_started = false;
         m_frames.clear();
-        if (ConnectTo(m_host, m_link, m_rig, &err, FALSE) && m_host.CmdPullConfig(&err) && Stream(&err))
+        if (ConnectTo(m_host, m_link, m_rig, &err, FALSE) && m_host.CmdPullConfig(&err) && Stream(&err)) {
             return m_reported;
+        }
         EXPECT_NE(err.Code(), ZOERR_NONE);
         return err.Code();
     }

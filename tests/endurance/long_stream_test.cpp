@@ -71,8 +71,9 @@ protected:
     bool SendUpTo(int due) {
         constexpr int kPortion = 100;
         for (int sent = m_received; sent < due;) {
-            if (!Eventually([&] { return std::cmp_equal(m_host.ClientLastFrameCount(), sent); }))
+            if (!Eventually([&] { return std::cmp_equal(m_host.ClientLastFrameCount(), sent); })) {
                 return false;
+            }
             const int portion = std::min(kPortion, due - sent);
             m_rig.Step(portion);
             sent += portion;

@@ -23,8 +23,9 @@ template <auto* kOwn>
 auto* Real() {
     static void* const real = [] {
         Dl_info own{};
-        if (!dladdr(reinterpret_cast<void*>(kOwn), &own) || !own.dli_sname)
+        if (!dladdr(reinterpret_cast<void*>(kOwn), &own) || !own.dli_sname) {
             throw std::runtime_error("the program does not export its system calls");
+        }
         return dlsym(RTLD_NEXT, own.dli_sname);
     }();
     return reinterpret_cast<decltype(kOwn)>(real);

@@ -165,8 +165,9 @@ TEST(Math, RoundsHalvesTowardZero) {
 TEST(Math, ConvertsBetweenAllUnitsOfLength) {
     const double metres[] = {0.0254, 0.3048, 0.01, 1};
     for (int from = 0; from < 4; ++from) {
-        for (int to = 0; to < 4; ++to)
+        for (int to = 0; to < 4; ++to) {
             EXPECT_DOUBLE_EQ(CZoMath::ScaleFactorPos[from][to], metres[from] / metres[to]);
+        }
     }
 }
 

@@ -50,8 +50,9 @@ protected:
 
     Bytes ReadAll(std::size_t size, std::size_t step) {
         Bytes bytes;
-        while (bytes.size() < size && !HasFailure())
+        while (bytes.size() < size && !HasFailure()) {
             bytes += PendingRead(m_device, std::min(step, size - bytes.size())).Result();
+        }
         return bytes;
     }
 

@@ -66,8 +66,9 @@ TEST_P(LinuxDevice, AWriteWithoutRoomGoesOnWhenTheDeviceReads) {
     const Bytes block(1000, 'b');
     OVERLAPPED overlapped{};
     std::size_t written = block.size();
-    while (WriteFile(m_device.Get(), block.data(), block.size(), nullptr, &overlapped))
+    while (WriteFile(m_device.Get(), block.data(), block.size(), nullptr, &overlapped)) {
         written += block.size();
+    }
     ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
 
     const std::jthread device([&] {
@@ -195,8 +196,9 @@ TEST(LinuxPorts, AreListedByNumberWithWhatTheirInfoFilesGive) {
     HDEVINFO list = SetupDiGetClassDevsW(&ports, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     std::vector<std::wstring> lines;
     SP_DEVICE_INTERFACE_DATA found{sizeof found, {}, 0, 0};
-    while (SetupDiEnumDeviceInterfaces(list, nullptr, &ports, lines.size(), &found))
+    while (SetupDiEnumDeviceInterfaces(list, nullptr, &ports, lines.size(), &found)) {
         lines.push_back(Describe(list, found));
+    }
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
     EXPECT_TRUE(SetupDiDestroyDeviceInfoList(list));
 

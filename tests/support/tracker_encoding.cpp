@@ -24,8 +24,9 @@ constexpr std::size_t kCableLength = 15;
 std::string AsText(Bytes payload) {
     payload.resize((payload.size() + 3) / 4 * 4);
     std::string text;
-    for (Decoder decoder(payload); !decoder.AtEnd();)
+    for (Decoder decoder(payload); !decoder.AtEnd();) {
         text.append(" ").append(std::to_string(decoder.Unsigned(4)));
+    }
     return text;
 }
 
@@ -59,8 +60,9 @@ Bytes MarkerPartOfDump(const TrackerState& state) {
     Bytes bytes = EncodeAll(settings.frameRate, settings.autoLaunch, settings.autoLaunchCriteria) +
                   PerStation(state, [](auto& s) { return F32(s.increments[0]); }) +
                   PerStation(state, [](auto& s) { return F32(s.increments[1]); });
-    if (state.model == Model::kVirel2)
+    if (state.model == Model::kVirel2) {
         bytes += EncodeAll(state.receptors[0].closeRange, state.receptors[1].closeRange);
+    }
     return bytes;
 }
 

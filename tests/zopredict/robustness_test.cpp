@@ -82,8 +82,9 @@ TEST(PredictRobustness, RecoversFromRandomOrientations) {
         std::mt19937 random(seed);
         const auto angle = [&random] { return float(random() % 360); };
         CZoPredict predictor = Predictor();
-        for (int frame = 0; frame < 200; ++frame)
+        for (int frame = 0; frame < 200; ++frame) {
             Predict(predictor, Orientation({angle(), angle(), angle()}));
+        }
         ASSERT_TRUE(Recovers(predictor)) << "seed " << seed;
     }
 }

@@ -79,7 +79,7 @@ void CZoCmdIF::SetSerialParams(const int& port, const eZoBaudRate& baud, const e
     serial.SetParityCode(parity);
 }
 
-// A restart may be reading the who-am-I again, on its worker.
+/// A restart may be reading the who-am-I again, on its worker.
 bool CZoCmdIF::IsKelmardon() {
     const CZoCriticalSectionLock lock(&m_csDelivery);
     return DevType() == ZOTRK_KELMARDON;
@@ -105,8 +105,9 @@ unsigned long CZoCmdIF::FrameSize() {
     const CZoCriticalSectionLock lock(&m_csDelivery);
     unsigned long size = 0;
     for (int station = 1; station <= MaxStationCount() && OutputListOf(station); ++station) {
-        if (!m_DevConfig.StationEnabled(station) || !(m_bSim || m_DevStatus.SensorDetected(station)))
+        if (!m_DevConfig.StationEnabled(station) || !(m_bSim || m_DevStatus.SensorDetected(station))) {
             continue;
+        }
         CZoSensorCfg& config = VIRELType() ? m_DevConfig.VRActvMrkArray()[station - 1].SensorCfg()
                                            : m_DevConfig.SensorCfgArray()[station - 1];
         size += zo::kHeaderSize + CZoSensorFrame::FrameSize(config);

@@ -88,8 +88,9 @@ int CZoCmdIF::CmdReadSinglePnORawBuf(unsigned char*& frame, unsigned long& size,
     if (m_bCont || m_bPoint) return Fail(err, ZOERR_TOO_MANY_ASYNC);
     const CZoCriticalSectionLock request(&m_csCmd);
     if (!BuildFrameCommand(ZOCMD_SINGLE_PNO, ZOCMD_KD_SINGLE_PNO, err) ||
-        !ProcessCmd(err, ZOCMD_SINGLE_PNO, FALSE))
+        !ProcessCmd(err, ZOCMD_SINGLE_PNO, FALSE)) {
         return FALSE;
+    }
 
     const zo::ByteView reply = zo::Unread(m_strbuf);
     const CZoCriticalSectionLock storage(&m_csDelivery);

@@ -80,9 +80,10 @@ int CZoCmdIF::CmdGeneric(const unsigned char* bytes, unsigned long count, unsign
     if (!ProcessCmd(err, replySize, FALSE, 0, zo::kAnyCommand, 0)) return FALSE;
 
     const zo::ByteView received = zo::Unread(m_strbuf);
-    if (reply)
+    if (reply) {
         std::copy_n(received.begin(), std::min<std::size_t>(replySize, received.size()),
                     const_cast<char*>(reply));
+    }
     replySize = received.size();
     return TRUE;
 }

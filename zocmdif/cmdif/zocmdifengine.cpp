@@ -192,8 +192,9 @@ int CZoCmdIF::TestAsciiResp(eZoCommand id, char*& payload, int station, CZoError
     m_strbuf.SetupG();
     m_asciiReply.assign(m_strbuf.GetGPtr(), std::min(zo::Unread(m_strbuf).size(), kMaxReplySize));
     const std::string start = zo::Format("%02d%c", station, zo::RowOf(m_pcRspLetter, id));
-    if (m_asciiReply.size() <= kStatusAt || m_asciiReply.compare(0, kStatusAt, start, 0, kStatusAt) != 0)
+    if (m_asciiReply.size() <= kStatusAt || m_asciiReply.compare(0, kStatusAt, start, 0, kStatusAt) != 0) {
         return FALSE;
+    }
     if (m_asciiReply[kStatusAt] != zo::kStatusOk) {
         SetResult(err, ZOERR_DEVICE_REPORTED, ZOCMD_NONE, m_asciiReply[kStatusAt]);
         return FALSE;

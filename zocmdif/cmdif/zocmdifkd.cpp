@@ -19,8 +19,9 @@ int CZoCmdIF::ExchangeBinary(eZoCommand id, CZoError* err, va_list args) {
 
     unsigned char station = 0;
     CZoStreamBuf payload;
-    if (!SerializeBinCmdArgs(station, args, payload, id))
+    if (!SerializeBinCmdArgs(station, args, payload, id)) {
         return command.IsKnown() && Fail(err, ZOERR_BUILD_COMMAND, id);
+    }
     payload.SetupG();
     const zo::ByteView bytes = zo::Unread(payload);
     if (!BuildPureBinCmd(id, station, bytes.data(), static_cast<unsigned short>(bytes.size()))) {

@@ -34,8 +34,9 @@ void PredictItem(CZoPredict& predictor, std::span<unsigned char> item) {
 
     CZoQtrn predicted;
     predictor.Predict(predicted, ToQuaternion(Attitude(values->data())), CZoPredict::kQuaternionForm);
-    if (std::ranges::any_of(*values, CZoMath::isnan) || std::ranges::any_of(predicted.v, CZoMath::isnan))
+    if (std::ranges::any_of(*values, CZoMath::isnan) || std::ranges::any_of(predicted.v, CZoMath::isnan)) {
         return;
+    }
 
     Attitude attitude(predicted);
     std::memcpy(item.data(), static_cast<float*>(attitude), Attitude::Size());

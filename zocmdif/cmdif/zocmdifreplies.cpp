@@ -129,8 +129,9 @@ void CZoCmdIF::OnAsyncCnxReady(CZoCommBufferInfo* slot) {
 }
 
 void CZoCmdIF::OnAsyncFreeform(CZoCommBufferInfo* slot) {
-    if (m_bTrace)
+    if (m_bTrace) {
         ZoDebug::ZODOUTHEXBUF(L"Frame: ", slot->m_ucData, std::min(slot->m_dwSize, kMaxTracedBytes));
+    }
     if (const HWND window = m_hWndAsync) {
         SendMessageW(window, WM_ZO_FREEFORM_READY, reinterpret_cast<WPARAM>(slot->m_ucData),
                      static_cast<LPARAM>(slot->m_dwSize));

@@ -29,8 +29,9 @@ std::vector<std::wstring> CZoCmdIF::DriverNames(int type) {
     if (!driver[0]) return {};
 
     std::vector<std::wstring> names = {driver};
-    for (int number = 0; number < kNumberedDevices; ++number)
+    for (int number = 0; number < kNumberedDevices; ++number) {
         names.push_back(zo::Format(L"%s_%d", driver, number));
+    }
     return names;
 }
 

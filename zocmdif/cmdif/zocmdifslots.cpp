@@ -17,8 +17,9 @@ int CZoCmdIF::CmdSetConfigLabel(const char* label, CZoError* err) {
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!Send(ZOCMD_SET_LABEL, err, wanted) || !CmdReadCurrentLabels(err)) return FALSE;
     if (wanted != m_CfgLabels.CurrentLabel() &&
-        !FailUnlessSimulated(err, ZOERR_COMMAND_FAILED, ZOCMD_SET_LABEL))
+        !FailUnlessSimulated(err, ZOERR_COMMAND_FAILED, ZOCMD_SET_LABEL)) {
         return FALSE;
+    }
     m_DevConfig.SetLabel(wanted.c_str());
     return TRUE;
 }

@@ -66,8 +66,9 @@ int CZoCmdIF::CmdSetStaAlignment(const CZoAlignFrame& frame, const int& station,
 
 int CZoCmdIF::CmdResetStaAlignment(CZoAlignFrame& frame, const int& station, CZoError* err) {
     if (!Send(ZOCMD_RESET_ALIGNMENT, err, zo::OneForAll(station)) ||
-        !CmdReadStaAlignment(frame, station, err))
+        !CmdReadStaAlignment(frame, station, err)) {
         return FALSE;
+    }
     SetResCmd(err, ZOCMD_RESET_ALIGNMENT);
     return TRUE;
 }
@@ -102,8 +103,9 @@ int CZoCmdIF::CmdSetStaUNBoresight(const int& station, CZoError* err) {
     const auto readBack = [&](CZoOri& held) { return CmdReadStaBoresight(held, station, err); };
     const auto store = [&](const CZoOri& none) { m_DevConfig.SetBoresight(none, station); };
     if (!SendTo(station, ZOCMD_UNBORESIGHT, err) ||
-        !Confirm(ZOCMD_UNBORESIGHT, CZoOri(), err, readBack, store))
+        !Confirm(ZOCMD_UNBORESIGHT, CZoOri(), err, readBack, store)) {
         return FALSE;
+    }
     SetResCmd(err, ZOCMD_UNBORESIGHT);
     return TRUE;
 }

@@ -26,10 +26,12 @@ bool CZoCmdIF::InitializeKelmardon(CZoError* err) {
 bool CZoCmdIF::InitializeTextTracker(CZoError* err) {
     CZoBITErr errors;
     if (!VIRELType() &&
-        !Noted(CmdReadBITErr(errors, err), "CZoCmdIF::InitializeConfig - CmdReadBITErr failed\n"))
+        !Noted(CmdReadBITErr(errors, err), "CZoCmdIF::InitializeConfig - CmdReadBITErr failed\n")) {
         return false;
-    if (!Noted(CmdReadCurrentLabels(err), "CZoCmdIF::InitializeConfig - CmdReadCurrentLabels failed\n"))
+    }
+    if (!Noted(CmdReadCurrentLabels(err), "CZoCmdIF::InitializeConfig - CmdReadCurrentLabels failed\n")) {
         return false;
+    }
     ResizePredictors();
 
     const eZoTrackerType type = DevType();
@@ -123,8 +125,9 @@ int CZoCmdIF::CmdPushFlags(CZoError* err) {
     const bool hasTiming = type == ZOTRK_CORVANE || type == ZOTRK_VIREL;
     const bool hasAlgorithm = type == ZOTRK_CORVANE;
 
-    if (!CmdSetFormatBinary(m_DevConfig.Binary(), err) || !CmdSetUnits(m_DevConfig.Metric(), err))
+    if (!CmdSetFormatBinary(m_DevConfig.Binary(), err) || !CmdSetUnits(m_DevConfig.Metric(), err)) {
         return FALSE;
+    }
     if (hasMap && !CmdSetStationMap(m_DevConfig.StationMap(), zo::kStationMapMask, err)) return FALSE;
 
     // A tracker that will not take the echo setting is still of use.

@@ -47,7 +47,7 @@ int CZoCmdIF::CmdVRSetRefFrame(const CZoPNO& frame, CZoError* err) {
     return SetRecord(ZOCMD_VR_SET_REF_FRAME, frame, err, &CZoCmdIF::CmdVRReadRefFrame, m_VRRefFrame);
 }
 
-// Its format takes no value: the zero frame is only what the tracker must then hold.
+/// Its format takes no value: the zero frame is only what the tracker must then hold.
 int CZoCmdIF::CmdVRResetRefFrame(CZoError* err) {
     return SetRecord(ZOCMD_VR_RESET_REF_FRAME, CZoPNO(), err, &CZoCmdIF::CmdVRReadRefFrame, m_VRRefFrame);
 }

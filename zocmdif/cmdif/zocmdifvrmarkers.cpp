@@ -35,16 +35,18 @@ int CZoCmdIF::VRSetMarkerActive(int marker, const char* serial) {
     record->FreqIndex() =
         marker <= m_InMrkArray.Size() ? m_InMrkArray.FindFreqSNumIndex(marker - 1, serial) : zo::kNoMarker;
     record->Active() = TRUE;
-    if (auto* const installed = FindInstalled(m_InMrkArray, marker, record->FreqIndex()))
+    if (auto* const installed = FindInstalled(m_InMrkArray, marker, record->FreqIndex())) {
         installed->Active() = TRUE;
+    }
     return TRUE;
 }
 
 void CZoCmdIF::VRSetMarkerInActive(int marker) {
     CZoVRActvMrkCfg* const record = Marker(marker);
     if (!record) return;
-    if (auto* const installed = FindInstalled(m_InMrkArray, marker, record->FreqIndex()))
+    if (auto* const installed = FindInstalled(m_InMrkArray, marker, record->FreqIndex())) {
         installed->Active() = FALSE;
+    }
     record->FreqIndex() = zo::kNoMarker;
     record->Active() = FALSE;
 }
@@ -128,8 +130,9 @@ int CZoCmdIF::CmdVRMrkUnlaunch(const int& marker, CZoError* err) {
         marker == zo::kAllStations ? 0 : m_DevConfig.StationMap() & ~zo::StationBit(marker);
     unsigned long map = 0;
     if (!HasMarker(zo::OneForAll(marker), kId, err) || !SendTo(marker, kId, err) ||
-        !CmdVRReadActiveMrkMap(map, err))
+        !CmdVRReadActiveMrkMap(map, err)) {
         return FALSE;
+    }
     return (map & zo::kStationMapMask) == expected ? CmdVRReadActvMarkers(err)
                                                    : Fail(err, ZOERR_COMMAND_FAILED, kId);
 }
@@ -162,8 +165,9 @@ int CZoCmdIF::CmdVRSetMrkSN(const CZoVRInMrkInfo& info, const int& marker, CZoEr
     };
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasMarker(first, kId, err) || !SendTo(marker, kId, err, wanted) ||
-        !Confirm(kId, wanted, err, readBack))
+        !Confirm(kId, wanted, err, readBack)) {
         return FALSE;
+    }
     VRSetMarkerInActive(first);
     return VRSetMarkerActive(first, wanted.c_str());
 }
@@ -182,10 +186,12 @@ int CZoCmdIF::CmdVRSetMrkCharz(const CZoMat3x3& charz, const int& marker, CZoErr
 
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasMarker(first, kId, err) || !SendTo(marker, kId, err, wanted) ||
-        !Confirm(kId, wanted, err, readBack))
+        !Confirm(kId, wanted, err, readBack)) {
         return FALSE;
-    for (CZoVRActvMrkCfg& record : zo::Addressed(m_DevConfig.VRActvMrkArray(), marker))
+    }
+    for (CZoVRActvMrkCfg& record : zo::Addressed(m_DevConfig.VRActvMrkArray(), marker)) {
         record.Charz() = wanted;
+    }
     return TRUE;
 }
 
@@ -211,8 +217,9 @@ int CZoCmdIF::CmdVRSetMrkIncr(const float& position, const float& attitude, cons
 
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasMarker(first, kId, err) || !SendTo(marker, kId, err, position, attitude) ||
-        !Confirm(kId, wanted, err, readBack))
+        !Confirm(kId, wanted, err, readBack)) {
         return FALSE;
+    }
     for (CZoVRActvMrkCfg& record : zo::Addressed(m_DevConfig.VRActvMrkArray(), marker)) {
         record.Increments() = {wanted.first, wanted.second};
     }
@@ -237,8 +244,9 @@ int CZoCmdIF::CmdVRReadMrkBoresightState(int& boresighted, const int& marker, CZ
     const auto store = [&] {
         boresighted = state == 1;
         const int last = marker == zo::kAllStations ? VRMaxMarkerCount() : marker;
-        for (int each = first; each <= last && Marker(each); ++each)
+        for (int each = first; each <= last && Marker(each); ++each) {
             Marker(each)->SensorCfg().BoreSighted() = boresighted;
+        }
     };
     return HasMarker(first, ZOCMD_VR_READ_BORESIGHT, err) &&
            ReadSetting(ZOCMD_VR_READ_BORESIGHT, state, err, store, first);

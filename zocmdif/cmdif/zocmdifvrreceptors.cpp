@@ -71,8 +71,9 @@ int CZoCmdIF::SetReceptorAlignment(const std::string& text, const CZoPNO& angles
     };
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasReceptor(receptor, kId, err) || !Send(kId, err, receptor, text) ||
-        !Confirm(kId, angles, err, readBack))
+        !Confirm(kId, angles, err, readBack)) {
         return FALSE;
+    }
     m_RcpCfgArray[receptor - 1] = wanted;
     m_RcpCfgArray.FindAnchor();
     return TRUE;
@@ -124,8 +125,9 @@ int CZoCmdIF::CmdVRSetRcpCloseRng(const int& mode, const int& receptor, CZoError
 
     const CZoCriticalSectionLock lock(&m_csCmd);
     if (!HasReceptor(first, kId, err) || !SendTo(receptor, kId, err, wanted) ||
-        !Confirm(kId, wanted, err, readBack))
+        !Confirm(kId, wanted, err, readBack)) {
         return FALSE;
+    }
     for (CZoVRRcpCfg& record : zo::Addressed(m_RcpCfgArray, receptor)) record.CloseRangeMode() = wanted;
     return TRUE;
 }

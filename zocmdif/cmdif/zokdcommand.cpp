@@ -77,8 +77,9 @@ bool KdCommand::ArgumentsAreValid() const {
 
     // The source has no output list, but the tracker takes its number where the UTH mode is set.
     if (m_station == kSourceStation &&
-        (m_id == ZOCMD_KD_SET_OUTPUT_LIST || m_id == ZOCMD_KD_READ_OUTPUT_LIST))
+        (m_id == ZOCMD_KD_SET_OUTPUT_LIST || m_id == ZOCMD_KD_READ_OUTPUT_LIST)) {
         return true;
+    }
 
     const auto isDevice = [this](int station) {
         return station >= 0 && station < m_characterizations.Size();
@@ -161,8 +162,9 @@ eZoErrCode KdCommand::ReadIdentity(CZoStreamBuf& reply) const {
 eZoErrCode KdCommand::ReadPromImage(CZoStreamBuf& reply) const {
     CZoTwirlInfo held;
     if (!held.ExtractByType(reply)) return ZOERR_PARSE_RESPONSE;
-    if (m_id == ZOCMD_KD_SET_CHARZ && held.Charz(kMainCharz) != Record<const CZoMat3x3>())
+    if (m_id == ZOCMD_KD_SET_CHARZ && held.Charz(kMainCharz) != Record<const CZoMat3x3>()) {
         return ZOERR_COMMAND_FAILED;
+    }
     if (m_id == ZOCMD_KD_SET_TWIRL_INFO && held != Record<const CZoTwirlInfo>()) return ZOERR_COMMAND_FAILED;
 
     Characterization() = held;

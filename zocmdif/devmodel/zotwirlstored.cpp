@@ -107,7 +107,7 @@ int CZoTwirlInfo::SerializeNotes(CZoStreamBuf& buf) const {
     return zo::SerializeAll(buf, notes);
 }
 
-// The main matrix is not among these, since every record has it.
+/// The main matrix is not among these, since every record has it.
 int CZoTwirlInfo::ExtractBKData(CZoStreamBuf& buf) {
     return zo::ExtractAll(buf, m_bk) &&
            (!m_bk || zo::ExtractAll(buf, m_coil4, m_charz[0], m_charz[1], m_charz[3]));

@@ -22,7 +22,7 @@ CZoCRC16::CZoCRC16(CZoStreamBuf& buf) {
     Calculate(bytes.data(), bytes.size());
 }
 
-// Eight steps of the reflected polynomial 0x8005 at once: they depend only on the byte and its parity.
+/// Eight steps of the reflected polynomial 0x8005 at once: they depend only on the byte and its parity.
 void CZoCRC16::Iterate(const unsigned short& value) {
     constexpr std::uint32_t kOddParityTerm = 0xC001;
     const std::uint32_t byte = (value ^ m_running) & 0xFF;

@@ -20,10 +20,12 @@ eZoDevError DevErrorOfStatus(int status) {
     if (status == zo::kStatusOk) return ZODEVERR_NONE;
     if (status == zo::kStatusOutOfMap) return ZODEVERR_OUT_OF_MAP;
     if (status == zo::kStatusBIT) return ZODEVERR_BIT;
-    if (status >= 'a' && status <= 'g')
+    if (status >= 'a' && status <= 'g') {
         return static_cast<eZoDevError>(ZODEVERR_SOURCE_FAIL_X + status - 'a');
-    if (status >= 'A' && status <= 'G')
+    }
+    if (status >= 'A' && status <= 'G') {
         return static_cast<eZoDevError>(ZODEVERR_SOURCE_FAIL_X_BIT + status - 'A');
+    }
     return static_cast<eZoDevError>(status);
 }
 

@@ -89,7 +89,7 @@ void CLogFile::WriteEntry(const wchar_t* format, va_list args) {
     Put(line);
 }
 
-// The C library's text mode would give other bytes on each platform and in each locale.
+/// The C library's text mode would give other bytes on each platform and in each locale.
 void CLogFile::Put(const wchar_t* text) {
     constexpr int kMaxBytesPerCharacter = 3;
     char bytes[kMaxBytesPerCharacter * kLineSize];

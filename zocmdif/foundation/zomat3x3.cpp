@@ -50,8 +50,9 @@ void CZoMat3x3::Invert() {
     const CZo3Vector c = Row(0).Cross(Row(1));
     const float determinant = Row(0) * a;
     m_values = {a.x, b.x, c.x, a.y, b.y, c.y, a.z, b.z, c.z};
-    if (determinant == 0)
+    if (determinant == 0) {
         return ZoDebug::ZODOUT0("CZoMat3x3::Invert() : Cannot divide by Zero Determinant!\n");
+    }
     Scale(1 / determinant);
 }
 

@@ -60,7 +60,7 @@ void HandleSentMessages(MessageQueue& queue) {
     }
 }
 
-// The sender handles what is sent to it meanwhile, or two threads that send to each other would hang.
+/// The sender handles what is sent to it meanwhile, or two threads that send to each other would hang.
 LRESULT SendTo(Thread& receiver, const MSG& message) {
     const auto sent = std::make_shared<SentMessage>();
     sent->message = message;
@@ -97,8 +97,9 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR, DWORD, int, int, int, in
 
     CREATESTRUCTW creation{argument};
     const auto lParam = reinterpret_cast<LPARAM>(&creation);
-    if (procedure(window, WM_NCCREATE, 0, lParam) && procedure(window, WM_CREATE, 0, lParam) != -1)
+    if (procedure(window, WM_NCCREATE, 0, lParam) && procedure(window, WM_CREATE, 0, lParam) != -1) {
         return window;
+    }
     queue.RemoveWindow(window);
     return nullptr;
 }

@@ -45,8 +45,9 @@ Properties ReadProperties(const std::string& file, const std::wstring& name) {
     Properties properties;
     for (std::string line; std::getline(info, line);) {
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
+        if (equals != std::string::npos) {
             properties[FromUtf8(line.substr(0, equals))] = FromUtf8(line.substr(equals + 1));
+        }
     }
     return properties;
 }
@@ -123,8 +124,9 @@ BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO list, SP_DEVICE_INTERFACE_DATA* f
                                       SP_DEVINFO_DATA* device) {
     const auto port = FindPort(list, found->Reserved);
     if (!port) return FALSE;
-    if ((detail && detail->cbSize != sizeof *detail) || (device && device->cbSize != sizeof *device))
+    if ((detail && detail->cbSize != sizeof *detail) || (device && device->cbSize != sizeof *device)) {
         return Fail(ERROR_INVALID_PARAMETER);
+    }
     if (device) device->Reserved = found->Reserved;
 
     constexpr DWORD kHeadSize = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath);

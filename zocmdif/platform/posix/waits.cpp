@@ -31,8 +31,9 @@ DWORD WaitForAny(std::span<const HANDLE> handles, Deadline deadline, Interruptio
             if (objects[i]->TakeSignal()) return WAIT_OBJECT_0 + i;
         }
         if (interruptions.apcs && self.HasApcs()) return WAIT_IO_COMPLETION;
-        if (interruptions.messages && self.Messages().HasNews(interruptions.messages))
+        if (interruptions.messages && self.Messages().HasNews(interruptions.messages)) {
             return WAIT_OBJECT_0 + handles.size();
+        }
         return WAIT_TIMEOUT;
     };
 

@@ -20,7 +20,7 @@ std::string Environment(const char* name, const char* otherwise) {
     return value && *value ? value : otherwise;
 }
 
-// Anyone can make a name in /tmp, so the folder counts only if it is this user's alone.
+/// Anyone can make a name in /tmp, so the folder counts only if it is this user's alone.
 std::string PrivateFolder() {
     std::string folder = Environment("XDG_RUNTIME_DIR", "/tmp") + "/zocmdif-" + std::to_string(geteuid());
     mkdir(folder.c_str(), S_IRWXU);

@@ -113,8 +113,8 @@ DWORD File::Attempt(Transfer& transfer) {
     return transfer.direction == Transfer::kRead ? AttemptRead(transfer) : AttemptWrite(transfer);
 }
 
-// Taking all that has arrived keeps a long packet whole, and lets one system call serve both the header and
-// the body of a record.
+/// Taking all that has arrived keeps a long packet whole, and lets one system call serve both the header and
+/// the body of a record.
 DWORD File::AttemptRead(Transfer& transfer) {
     if (transfer.room.empty()) return ERROR_SUCCESS;
     if (m_unread.empty()) {

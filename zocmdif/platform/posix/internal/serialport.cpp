@@ -110,8 +110,9 @@ DWORD SerialPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
 DWORD SerialPort::GetModemStatus(DWORD& status) {
     const std::lock_guard lock(m_mutex);
     int lines = 0;
-    if (ioctl(m_fd.Get(), TIOCMGET, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
+    if (ioctl(m_fd.Get(), TIOCMGET, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
         return ErrorFromErrno();
+    }
     status = 0;
     for (const auto& [flag, line] : kModemLines) {
         if (lines & line) status |= flag;
@@ -123,8 +124,9 @@ DWORD SerialPort::GetQueueLengths(COMSTAT& status) {
     const std::lock_guard lock(m_mutex);
     int in = 0;
     int out = 0;
-    if (ioctl(m_fd.Get(), TIOCINQ, &in) != 0 || ioctl(m_fd.Get(), TIOCOUTQ, &out) != 0)
+    if (ioctl(m_fd.Get(), TIOCINQ, &in) != 0 || ioctl(m_fd.Get(), TIOCOUTQ, &out) != 0) {
         return ErrorFromErrno();
+    }
     status = {};
     status.cbInQue = m_unread.size() + in;
     status.cbOutQue = out;
@@ -149,7 +151,7 @@ DWORD SerialPort::Purge(DWORD flags) {
     return unsent == 0 ? ERROR_SUCCESS : Check(tcflush(m_fd.Get(), TCOFLUSH));
 }
 
-// A thread that is still polling keeps the terminal open a moment longer, and would keep the lock with it.
+/// A thread that is still polling keeps the terminal open a moment longer, and would keep the lock with it.
 void SerialPort::OnClose() {
     flock(m_fd.Get(), LOCK_UN);
     File::OnClose();
@@ -167,14 +169,16 @@ Outcome SerialPort::Send(std::span<const BYTE> data) {
 
 Deadline SerialPort::DeadlineOf(const Transfer& transfer) const {
     const auto& [interval, readPerByte, readConstant, writePerByte, writeConstant] = m_timeouts;
-    if (transfer.direction == Transfer::kWrite)
+    if (transfer.direction == Transfer::kWrite) {
         return TotalTimeout(writePerByte, writeConstant, transfer.data.size());
-    if (interval == MAXDWORD && (readPerByte == 0 || readPerByte == MAXDWORD))
+    }
+    if (interval == MAXDWORD && (readPerByte == 0 || readPerByte == MAXDWORD)) {
         return DeadlineIn(readConstant);
+    }
     return TotalTimeout(readPerByte, readConstant, transfer.room.size());
 }
 
-// The result is dropped because not every port has modem lines.
+/// The result is dropped because not every port has modem lines.
 void SerialPort::SetModemLine(int line, bool on) { ioctl(m_fd.Get(), on ? TIOCMBIS : TIOCMBIC, &line); }
 
 }  // namespace zo::posix

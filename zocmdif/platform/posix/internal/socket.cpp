@@ -48,7 +48,7 @@ Outcome Socket::Send(std::span<const BYTE> data) {
     return count < 0 ? Failure() : Outcome{ERROR_SUCCESS, static_cast<std::size_t>(count)};
 }
 
-// recv gives 0 for an empty packet as well.
+/// recv gives 0 for an empty packet as well.
 bool Socket::IsAtEnd() const {
     pollfd hangUp{m_fd.Get(), POLLRDHUP, 0};
     int queued = 0;
@@ -67,8 +67,9 @@ std::shared_ptr<File> OpenUsbDevice(const std::string& path) {
     // The time tells a device that was plugged in again from the one that a stale handle still holds.
     Descriptor fd =
         NewSocket(path + ':' + std::to_string(status.st_ino) + ':' + std::to_string(status.st_mtim.tv_nsec));
-    if (!fd || !Connect(fd, path))
+    if (!fd || !Connect(fd, path)) {
         return Fail(errno == EAGAIN ? ERROR_ACCESS_DENIED : ErrorFromErrno(), nullptr);
+    }
     return std::make_shared<Socket>(std::move(fd), ERROR_DEVICE_NOT_CONNECTED);
 }
 

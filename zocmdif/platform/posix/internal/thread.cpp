@@ -100,7 +100,7 @@ void* Thread::Main(void* thread) {
     return nullptr;
 }
 
-// The destructor of a key runs after those of the thread's thread_local objects, which may still wait.
+/// The destructor of a key runs after those of the thread's thread_local objects, which may still wait.
 void Thread::Attach(std::shared_ptr<Thread> thread) {
     static const pthread_key_t key = [] {
         pthread_key_t created{};
@@ -140,8 +140,8 @@ void Thread::Pause(Deadline deadline) {
     }
 }
 
-// Unwinding would run code that the caller has given up on, and would abort the process at the first
-// noexcept function. The thread just never runs again.
+/// Unwinding would run code that the caller has given up on, and would abort the process at the first
+/// noexcept function. The thread just never runs again.
 void Thread::StopIfTerminated() {
     if (!m_terminated) return;
     Finish();
@@ -149,8 +149,9 @@ void Thread::StopIfTerminated() {
 }
 
 void Thread::Finish() {
-    for (const auto& file : m_files)
+    for (const auto& file : m_files) {
         file->Cancel([this](const Transfer& transfer) { return transfer.owner == this; });
+    }
     m_files.clear();
     m_messages.Close();
     Set();

@@ -18,8 +18,9 @@ void Append(std::string& out, char32_t c) {
     constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
     int trail = TrailBytes(c);
     out += static_cast<char>(kLeadMarks[trail] | c >> (trail * kBitsPerTrailByte));
-    while (trail-- > 0)
+    while (trail-- > 0) {
         out += static_cast<char>(kTrailMark | (c >> (trail * kBitsPerTrailByte) & kTrailBits));
+    }
 }
 
 char32_t TakeCharacter(std::string_view& text) {

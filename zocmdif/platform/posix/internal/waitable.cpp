@@ -19,8 +19,8 @@ void WaitList::Remove(const std::shared_ptr<Sleeper>& sleeper) {
     std::erase(m_sleepers, sleeper);
 }
 
-// A woken thread takes the lock at once to leave the list, so it is woken outside the lock. Going from the
-// back, no entry is missed when others leave meanwhile.
+/// A woken thread takes the lock at once to leave the list, so it is woken outside the lock. Going from the
+/// back, no entry is missed when others leave meanwhile.
 void WaitList::WakeAll() {
     std::unique_lock lock(m_mutex);
     for (std::size_t left = m_sleepers.size(); left > 0; left = std::min(left - 1, m_sleepers.size())) {
