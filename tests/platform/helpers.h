@@ -16,10 +16,6 @@ constexpr DWORD kGlanceMs = 30;
 /// The error of a call that has just returned `result`, or ERROR_SUCCESS if it did not fail.
 inline int ErrorOf(bool result) { return static_cast<int>(result ? ERROR_SUCCESS : GetLastError()); }
 
-inline Handle NewEvent(BOOL manualReset = TRUE) {
-    return Handle(CreateEventW(nullptr, manualReset, FALSE, nullptr));
-}
-
 inline bool IsSignaled(const Handle& handle) { return WaitForSingleObject(handle.Get(), 0) == WAIT_OBJECT_0; }
 
 [[nodiscard]] inline bool Await(const Handle& handle) {

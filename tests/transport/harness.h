@@ -9,6 +9,7 @@
 
 #include "tests/support/rig.h"
 #include "tests/support/scripted_device.h"
+#include "tests/support/streams.h"
 #include "tests/transport/owner.h"
 #include "zocmdif/transport/zocmmser.h"
 #include "zocmdif/transport/zocmmusb.h"
@@ -31,11 +32,6 @@ inline Bytes Frame(int number, int stations = 1, int letter = 'C') {
         frame += Record("CV", station, letter, Words({number, station, ~number}));
     }
     return frame;
-}
-
-inline Bytes Contents(CZoStreamBuf& stream) {
-    stream.SetupG();
-    return {stream.GetGPtr(), stream.GetGPtr() + stream.in_avail()};
 }
 
 /// Holds a worker in its callback until the test lets it go.
@@ -134,7 +130,7 @@ public:
             unsigned long count = 0;
             return !link->ReadSync(&stream, count, &err) || (total += count) >= size;
         });
-        return Contents(stream);
+        return Written(stream);
     }
 
     eZoCommState State() const { return Inside::StateOf(*link); }

@@ -11,9 +11,9 @@ using SerialRequests = OnLink<Link::kSerial>;
 ZO_TEST_BOTH_LINKS(Requests);
 
 /// A link without a handle, which reads what the test has put into it.
-class MemoryLink : public ZoCommBase {
+class PreloadedLink : public ZoCommBase {
 public:
-    MemoryLink() : ZoCommBase(nullptr) {}
+    PreloadedLink() : ZoCommBase(nullptr) {}
     using ZoCommBase::ParseBinaryHeader;
 
     Bytes input;
@@ -126,7 +126,7 @@ TEST_F(SerialRequests, WhatFollowsARecordIsKeptForTheNextRead) {
         CZoStreamBuf record;
         unsigned long count = 0;
         ASSERT_TRUE(link->ReadSyncExact(&record, count, &err));
-        EXPECT_EQ(Contents(record), Frame(number));
+        EXPECT_EQ(Written(record), Frame(number));
         EXPECT_EQ(count, Frame(number).size());
     }
     EXPECT_EQ(Hear(4), Text("tail"));
@@ -153,14 +153,14 @@ TEST(SerialWrite, FailsWhenTheDeviceTakesOnlyAPart) {
 }
 
 TEST(LinkWithoutHandle, ReadsRecordsThroughReadCmd) {
-    MemoryLink link;
+    PreloadedLink link;
     CZoError err;
     ASSERT_TRUE(link.Open(&err));
     link.input = Frame(7);
     CZoStreamBuf record;
     unsigned long count = 0;
     ASSERT_TRUE(link.ReadSyncExact(&record, count, &err));
-    EXPECT_EQ(Contents(record), Frame(7));
+    EXPECT_EQ(Written(record), Frame(7));
     EXPECT_TRUE(link.Close(&err));
 }
 
@@ -179,7 +179,7 @@ TEST(HeaderCheck, TakesTheFivePreamblesAndWhatFitsASlot) {
         {header("CV", INT16_MIN), ZOERR_FRAME},
         {Text("CV") + Zeros(5), ZOERR_PARSE_RESPONSE},
     };
-    MemoryLink link;
+    PreloadedLink link;
     for (auto [bytes, expected] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         CZoError err;

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <stdexcept>
 #include <string>
 

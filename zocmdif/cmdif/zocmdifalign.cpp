@@ -31,7 +31,7 @@ int CZoCmdIF::VRStartAlignModeThread(CZoError* err) {
     ZoDebug::ZODOUT0("%x CZoCmdIF::VRStartAlignModeThread \r\n", GetCurrentThreadId());
     if (!VRStopAlignModeThread(err)) return FALSE;
 
-    m_alignStop.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_alignStop = zo::NewEvent();
     if (!m_alignStop) return Fail(err, ZOERR_THREAD_CREATE);
     zo::Handle thread(CreateThread(nullptr, 0, VRThreadAlignMode, this, CREATE_SUSPENDED, nullptr));
     if (!thread) return Fail(err, ZOERR_THREAD_CREATE);

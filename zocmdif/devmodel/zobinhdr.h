@@ -51,7 +51,7 @@ static_assert(sizeof(_BIN_HDR_STRUCT) == kHeaderSize);
 inline constexpr unsigned char kSingleFrame = 'P';
 inline constexpr unsigned char kContinuousFrame = 'C';
 
-// While it waits for a frame, a link takes some further letters for one.
+// Delivery takes these further letters for frames too.
 constexpr bool IsSingleFrameLetter(unsigned char letter) {
     return letter == kSingleFrame || letter == 'p' || letter == 'u';
 }

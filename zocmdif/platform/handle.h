@@ -37,4 +37,9 @@ private:
     HANDLE m_handle = nullptr;
 };
 
+/// An event that is not set.
+inline Handle NewEvent(BOOL manualReset = TRUE) {
+    return Handle(CreateEventW(nullptr, manualReset, FALSE, nullptr));
+}
+
 }  // namespace zo

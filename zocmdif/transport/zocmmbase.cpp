@@ -2,12 +2,12 @@
 
 #include <iterator>
 
+#include "zocmdif/devmodel/zosettings.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/transport/zocmmreport.h"
 
 namespace {
 
-constexpr int kAllStations = -1;
 constexpr unsigned long kDefaultBKFrameSize = 26;
 
 }  // namespace
@@ -16,7 +16,7 @@ zo::SharedWord<unsigned long> ZoCommBase::g_dwBKStaPnoFrameDataSize[4];
 
 void ZoCommBase::SetBKPnoFrameSize(int station, unsigned long size) {
     for (int i = 0; i < std::ssize(g_dwBKStaPnoFrameDataSize); ++i) {
-        if (station == kAllStations || station == i + 1) g_dwBKStaPnoFrameDataSize[i] = size;
+        if (station == zo::kAllStations || station == i + 1) g_dwBKStaPnoFrameDataSize[i] = size;
     }
 }
 
@@ -25,7 +25,7 @@ ZoCommBase::ZoCommBase(CZoCmdIF* owner) : m_pCmdIF(owner) {
         m_BufInfo[i].m_nIndex = i;
         m_BufInfo[i].m_pOwner = this;
     }
-    SetBKPnoFrameSize(kAllStations, kDefaultBKFrameSize);
+    SetBKPnoFrameSize(zo::kAllStations, kDefaultBKFrameSize);
 }
 
 ZoCommBase::~ZoCommBase() {

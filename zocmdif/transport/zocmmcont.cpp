@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string_view>
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/transport/zocmmbase.h"
-#include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zoworker.h"
 
 namespace {
@@ -19,8 +17,8 @@ bool IsHeaderPattern(const unsigned char* bytes) {
     return zo::IsTrackerPreamble(pattern) || pattern == ZOPREAMBLE_TRUNO;
 }
 
-bool IsFrameLetter(unsigned char command) {
-    return std::string_view("CcPpu").find(static_cast<char>(command)) != std::string_view::npos;
+bool IsFrameLetter(unsigned char letter) {
+    return zo::IsSingleFrameLetter(letter) || zo::IsContinuousFrameLetter(letter);
 }
 
 int StationAt(const CZoCommBufferInfo& slot, unsigned long record) {
@@ -74,7 +72,7 @@ void ZoCommBase::ContLoop() {
 
 void ZoCommBase::HandUpBlock(int index, CZoError* err) {
     CZoCommBufferInfo& slot = m_BufInfo[index];
-    const bool continuous = slot.m_ucCmd == zo::kContinuousFrame || slot.m_ucCmd == 'c';
+    const bool continuous = zo::IsContinuousFrameLetter(slot.m_ucCmd);
     zo::Worker::Current()->CallBack(
         [&] { continuous ? PostContFrame(index, 1, err) : PostAsyncFrame(index, err); });
     slot.m_bReady = FALSE;
@@ -158,7 +156,7 @@ ZoCommBase::RecordRead ZoCommBase::AppendRecord(CZoCommBufferInfo& slot, CZoErro
     return read;
 }
 
-// Gives the number of records that the search left in the slot, 0 or 1, or nothing when it failed.
+/// Gives the number of records that the search left in the slot, 0 or 1, or nothing when it failed.
 std::optional<int> ZoCommBase::FindRecord(CZoCommBufferInfo& slot, CZoError* err) {
     const auto fail = [&slot](const wchar_t* step) {
         ZoDebug::ZODOUT5("ZoCommBase::SrchFrame %s fail index %d\r\n", step, slot.m_nIndex);

@@ -86,8 +86,8 @@ DWORD ZoCommBase::WhyNoTransfer() const {
     return Device() == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
 }
 
-// Some serial drivers ignore their time-outs and report the bytes that came only with the cancellation. And
-// until a cancellation is over, the driver may still write into the buffer.
+/// Some serial drivers ignore their time-outs and report the bytes that came only with the cancellation. And
+/// until a cancellation is over, the driver may still write into the buffer.
 ZoCommBase::Transfer ZoCommBase::Finish(OVERLAPPED& overlapped, unsigned long timeoutMs) {
     const zo::Worker* const worker = CallingWorker();
     const HANDLE events[] = {overlapped.hEvent, worker ? worker->AbortEvent() : nullptr};

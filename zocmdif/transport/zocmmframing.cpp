@@ -31,7 +31,7 @@ int ZoCommBase::ParseBinaryHeader(unsigned char* header, unsigned long* availabl
     return TRUE;
 }
 
-// The record goes behind the `size` bytes in the buffer, where `known` bytes of its header already lie.
+/// The record goes behind the `size` bytes in the buffer, where `known` bytes of its header already lie.
 ZoCommBase::RecordRead ZoCommBase::ReadRecord(unsigned char* buf, unsigned long& size,
                                               unsigned long headerSize, unsigned long known,
                                               unsigned char& command, const wchar_t* label, CZoError* err) {

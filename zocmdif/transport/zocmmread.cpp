@@ -62,8 +62,7 @@ ZoCommBase::Transfer ZoCommBase::ReadStreamPiece(ZoCommBase& link, unsigned long
     return piece;
 }
 
-// A port whose adapter is gone may end every read at once and without error. Silence takes its time all the
-// same.
+/// A port whose adapter is gone may end every read at once and without error. Silence still takes its time.
 ZoCommBase::Transfer ZoCommBase::ReadStream(std::span<unsigned char> buf) {
     using std::chrono::milliseconds;
     const auto silentAt = Clock::now() + milliseconds(kSerialTimeoutMs);

@@ -29,10 +29,9 @@ void ZoCommBase::Dump(const wchar_t* label, const wchar_t* logLabel, zo::ByteVie
 }
 
 void ZoCommBase::DumpWrite(zo::ByteView command, CZoError* err) const {
-    constexpr int kPrintableSize = 5;
     const std::string text(command.begin(), command.end());
-    wchar_t printable[kPrintableSize];
-    CZoError::Cmd2Str(printable, kPrintableSize, text.c_str());
+    wchar_t printable[zo::kPrintableCommandSize];
+    CZoError::Cmd2Str(printable, zo::kPrintableCommandSize, text.c_str());
     const std::size_t shown = std::min(std::char_traits<wchar_t>::length(printable), text.size());
     printable[shown] = 0;
 

@@ -1,5 +1,6 @@
 // A serial port's line settings: making them, and showing them.
 
+#include "zocmdif/devmodel/zoserialinfo.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/transport/zocmmreport.h"
@@ -11,7 +12,6 @@ constexpr DWORD kInputQueueSize = 3100;
 constexpr DWORD kOutputQueueSize = 1024;
 constexpr WORD kXonLimit = 2048;
 constexpr WORD kXoffLimit = 512;
-constexpr BYTE kDataBits = 8;
 constexpr DWORD kWriteTimeoutMs = 500;
 
 bool Succeeded(BOOL result, const wchar_t* step, CZoError* err) {
@@ -34,7 +34,7 @@ void SetLine(DCB& line, unsigned long baud, unsigned long parity) {
     line.fAbortOnError = FALSE;
     line.XonLim = kXonLimit;
     line.XoffLim = kXoffLimit;
-    line.ByteSize = kDataBits;
+    line.ByteSize = zo::kSerialDataBits;
     line.Parity = static_cast<BYTE>(parity);
     line.StopBits = ONESTOPBIT;
 }

@@ -84,8 +84,8 @@ std::shared_ptr<zo::Worker> ZoCommBase::StartHelper(LPTHREAD_START_ROUTINE routi
     return helper;
 }
 
-// A worker does this before it hands up its last word, so that the client may answer that with a new request.
-// True if the worker came this far without being stopped.
+/// A worker does this before it hands up its last word, so that the client may answer that with a new
+/// request. True if the worker came this far without being stopped.
 bool ZoCommBase::GiveUpDevice(const zo::Worker& worker, bool keepState) {
     const CZoCriticalSectionLock lock(&m_cs);
     if (m_counted.get() != &worker) return false;
@@ -115,7 +115,7 @@ void ZoCommBase::DecThreadCount(unsigned long) {
     --m_nThreadCount;
 }
 
-// Lets go of those that have ended.
+/// Lets go of those that have ended.
 ZoCommBase::Workers ZoCommBase::LiveWorkers() {
     const CZoCriticalSectionLock lock(&m_cs);
     std::erase_if(m_workers, [](const auto& worker) { return worker->HasEnded(); });

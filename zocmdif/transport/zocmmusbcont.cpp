@@ -36,7 +36,7 @@ void ZoCommUSB::ContLoop() {
 }
 
 int ZoCommUSB::StartContWorkerThread(void* event, CZoError* err) {
-    m_slotFreed.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    m_slotFreed = zo::NewEvent(FALSE);
     if (!m_slotFreed) return zo::Refuse(err, ZOERR_SYSTEM);
     CleanBuffers();
     m_filledSlots = 0;

@@ -2,7 +2,6 @@
 
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
-#include "zocmdif/transport/zocmmreport.h"
 #include "zocmdif/transport/zocmmusb.h"
 #include "zocmdif/transport/zoworker.h"
 
@@ -70,7 +69,7 @@ bool ZoCommUSB::ClaimSlot(CZoCommBufferInfo& slot) {
     return true;
 }
 
-// False if no read could be posted. Otherwise the read is over, whatever came of it.
+/// False if no read could be posted. Otherwise the read is over, whatever came of it.
 bool ZoCommUSB::ReadInto(CZoCommBufferInfo& slot, HANDLE event) {
     const zo::Worker& self = *zo::Worker::Current();
     slot.m_Overlapped = {};

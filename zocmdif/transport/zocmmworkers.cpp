@@ -166,7 +166,7 @@ DWORD WINAPI ZoCommBase::ThreadMonitor(void* packet) {
     return 0;
 }
 
-// A tracker greets when it comes up, but is ready only once it also answers.
+/// A tracker greets when it comes up, but is ready only once it also answers.
 int ZoCommBase::LookForCnx(int index, CZoError* err) {
     if (!ReadFreeform(index, err)) return FALSE;
     const CZoCommBufferInfo& slot = m_BufInfo[index];

@@ -86,7 +86,4 @@ public:
     RaisedPriority& operator=(const RaisedPriority&) = delete;
 };
 
-/// A manual-reset event that is not set.
-inline Handle NewEvent() { return Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
-
 }  // namespace zo
