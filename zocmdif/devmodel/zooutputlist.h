@@ -61,7 +61,7 @@ public:
 
     int PosIndex = -1;                    ///< Byte offset of the position in the payload; -1 without one.
     int AttIndex = -1;                    ///< The same for the attitude.
-    eZoOutputData AttType = ZODATA_NONE;  ///< The item at `AttIndex`.
+    eZoOutputData AttType = ZODATA_NONE;  ///< The item at `AttIndex`; `ZODATA_NONE` for no attitude item.
     std::uint32_t FrameSize = 0;          ///< The sum of `m_dwDataSize` over the items.
 
 private:
