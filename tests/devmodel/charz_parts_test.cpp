@@ -56,6 +56,16 @@ TEST(CharzParts, CommandTextsListTheValuesAsTheyTravel) {
     EXPECT_EQ(text, "M0,+01.50000,-02.00000,+03.00000,+04.00000,+05.00000,+06.00000");
 }
 
+TEST(CharzParts, CommandTextsGiveEachValueInItsShortestForm) {
+    CZoExtSensChx chx;
+    chx.WindingChx().R = {0.5F, 1e-05F, 1234567.0F};
+    chx.WindingChx().C = {-0.000123F, 100000.0F, 1e6F};
+    chx.CableChx() = {.length = 7, .R = 0.1F, .L = 2.5e-7F, .C = -3};
+    std::string text;
+    chx.ToCmdString(text, 9, 5, ';');
+    EXPECT_EQ(text, "0.5;0;0;0;-0.000123;1e-05;0;0;0;100000;1.23457e+06;0;0;0;1e+06;7;0.1;2.5e-07;-3");
+}
+
 TEST(CharzParts, AFloatCableLengthIsCutToAnIntOrRefused) {
     CZoExtSensChx chx;
     const auto read = [&chx](float length) {
