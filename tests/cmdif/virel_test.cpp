@@ -93,6 +93,15 @@ TEST_F(Virel, SetsAllAndReadsBackTheFirst) {
     EXPECT_TRUE(Config().BoreSighted(12));
 }
 
+TEST_F(Virel, SetsACloseRangeUncomparedInSimulation) {
+    host.Sim(TRUE);
+    Ignore("@R2,");
+    EXPECT_TRUE(host.CmdVRSetRcpCloseRng(1, 2, &err));
+    EXPECT_EQ(err.Code(), ZOERR_NONE);
+    EXPECT_EQ(Receptor(2).CloseRangeMode(), 1);
+    EXPECT_EQ(Sent(), "@R2,1\r @R2\r");
+}
+
 TEST_F(Virel, ReadsEachCloseRangeUpToTheFirstFailure) {
     EXPECT_TRUE(host.CmdVRReadAllRcpCloseRng());
     tracker.StaySilent("@R2");

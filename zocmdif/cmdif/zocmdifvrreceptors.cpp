@@ -119,8 +119,9 @@ int CZoCmdIF::CmdVRSetRcpCloseRng(const int& mode, const int& receptor, CZoError
     const int wanted = mode;
     const int first = zo::OneForAll(receptor);
     const auto readBack = [&](int& held) {
-        held = wanted;  // In simulation it stays so, and no difference is reported.
-        return CmdVRReadRcpCloseRng(held, first, err);
+        const int read = CmdVRReadRcpCloseRng(held, first, err);
+        if (m_bSim) held = wanted;  // Simulation compares nothing here, whatever the tracker answered.
+        return read;
     };
 
     const CZoCriticalSectionLock lock(&m_csCmd);
