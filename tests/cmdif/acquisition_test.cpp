@@ -241,6 +241,31 @@ TEST(AcquisitionState, WithoutAConnectionRequestsFailAndStopsHaveNothingToDo) {
     EXPECT_THAT(inbox.Rest(), IsEmpty());
 }
 
+TEST(AcquisitionState, TheExportedReadGivesNoFrameWhateverFails) {
+    CZoCmdIF host;
+    unsigned char byte = 0;
+    const struct {
+        CZoCmdIF* tracker;
+        bool withFrame, withSize;
+        int code;
+    } cases[] = {
+        {&host, true, true, 0x20020001},
+        {nullptr, true, true, 0x20080001},
+        {&host, false, true, 0x20080001},
+        {&host, true, false, 0x20080001},
+    };
+    for (const auto& c : cases) {
+        unsigned char* frame = &byte;
+        unsigned long size = 99;
+        CZoError err;
+        EXPECT_FALSE(Export_CmdReadSinglePnORaw(c.tracker, c.withFrame ? &frame : nullptr,
+                                                c.withSize ? &size : nullptr, &err));
+        EXPECT_EQ(err.Code(), c.code) << &c - cases;
+        EXPECT_EQ(frame, c.withFrame ? nullptr : &byte) << &c - cases;
+        EXPECT_EQ(size, c.withSize ? 0u : 99u) << &c - cases;
+    }
+}
+
 TEST(AcquisitionState, AStopAfterTheDisconnectionFailsOnce) {
     Bench b(Link::kSerial);
     b.Start();

@@ -181,12 +181,12 @@ int CZoCmdIF::CmdReadSinglePnONativeBuf(unsigned char*& frame, unsigned long& si
 }
 
 int Export_CmdReadSinglePnORaw(CZoCmdIF* tracker, unsigned char** frame, unsigned long* size, CZoError* err) {
-    if (!tracker || !frame || !size) {
-        CZoError::Set(err, ZOERR_INVALID_ARGUMENT);
-        return FALSE;
-    }
-    if (tracker->CmdReadSinglePnORawBuf(*frame, *size, err)) return TRUE;
-    *frame = nullptr;
-    *size = 0;
+    const bool usable = tracker && frame && size;
+    if (usable && tracker->CmdReadSinglePnORawBuf(*frame, *size, err)) return TRUE;
+
+    // A caller in another language may not look at the result before it uses the outputs.
+    if (!usable) CZoError::Set(err, ZOERR_INVALID_ARGUMENT);
+    if (frame) *frame = nullptr;
+    if (size) *size = 0;
     return FALSE;
 }
