@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/support/memory_link.h"
 #include "tests/support/scripted_device.h"
 
@@ -21,6 +23,60 @@ Bytes BlockWithReturnsAt(std::size_t size, std::initializer_list<int> positions)
     Bytes block(size, 'x');
     for (const int position : positions) block[position] = '\r';
     return block;
+}
+
+TEST_F(Builders, FindTheirCommandsInTheTable) {
+    const struct {
+        eZoCommand id;
+        const char* format;
+        const char* letters;
+        char replyLetter;
+        int replySize;
+    } rows[] = {
+        {ZOCMD_READ_FRAME_RATE, "R\r", "R", 0, -1},
+        {ZOCMD_SET_FRAME_RATE, "R%d\r", "R", 0, 0},
+        {ZOCMD_READ_FORMAT, "F\r", "F", 'F', -1},
+        {ZOCMD_CLEAR_UTH, "@UTH0\r", "@UTH", '@', -1},
+        {ZOCMD_SINGLE_PNO, "P", nullptr, 0, -1},
+        {ZOCMD_START_CONT, "C\r", nullptr, 0, 0},
+        {ZOCMD_STOP_CONT, "P", nullptr, 0, 0},
+        {ZOCMD_SET_ECHO, "\x05%d\r", "\x05", 0, -1},
+        {ZOCMD_VR_SET_INCREMENTS, ",%+09.5f,%+09.5f\r", "\x0E", 0, 0},
+        {ZOCMD_KD_WHO_AM_I, "\x16", "\x16", 0, 256},
+        {ZOCMD_KD_RESTART, "\x19", "\x19", 0, 0},
+        {ZOCMD_KD_SET_SOURCE_FREQ, "\x06", "\x06", 0, 0},
+        {static_cast<eZoCommand>(80), nullptr, nullptr, 0, 0},
+        {ZOCMD_NONE, nullptr, nullptr, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_STREQ(host.m_pszCmdFmt.at(row.id), row.format);
+        EXPECT_STREQ(host.m_pszCmdLetters.at(row.id), row.letters);
+        EXPECT_EQ(host.m_pcRspLetter.at(row.id), row.replyLetter);
+        EXPECT_EQ(host.m_pnRspSize.at(row.id), row.replySize);
+    }
+    EXPECT_EQ(host.m_pszCmdFmt.size(), 154U);
+    EXPECT_EQ(std::ranges::count(host.m_pcRspLetter, 0), 152);
+    for (int id = ZOCMD_KD_WHO_AM_I + 1; id < ZOCMD_NONE; ++id) {
+        const bool mayBeEmpty = id == ZOCMD_KD_RESTART || id == ZOCMD_KD_SET_SOURCE_FREQ;
+        EXPECT_EQ(host.m_pnRspSize[id], mayBeEmpty ? 0 : -1) << id;
+    }
+
+    ASSERT_TRUE(host.BuildStaCmd(ZOCMD_VR_UNLAUNCH, -1));
+    EXPECT_EQ(Built(), Text("\x0C*\r"));
+    ASSERT_TRUE(host.BuildCmd(ZOCMD_VR_UNLAUNCH_ALL));
+    EXPECT_EQ(Built(), Text("\x0C*\r"));
+}
+
+TEST_F(Builders, HaveNoCommandsBetweenBuildingTheTableAndFillingIt) {
+    host.InitCmdStructs();
+    EXPECT_EQ(host.m_pszCmdFmt[ZOCMD_READ_FRAME_RATE], nullptr);
+    EXPECT_EQ(host.m_pnRspSize[ZOCMD_KD_WHO_AM_I], 0);
+    EXPECT_FALSE(host.BuildCmd(ZOCMD_READ_FRAME_RATE));
+
+    host.InitCmds();
+    ASSERT_TRUE(host.BuildCmd(ZOCMD_READ_FRAME_RATE));
+    EXPECT_EQ(Built(), Text("R\r"));
 }
 
 TEST_F(Builders, PutTheStationBetweenLettersAndValues) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "tests/cmdif/desk.h"
 #include "tests/cmdif/transcript.h"
 #include "tests/support/connected.h"
 #include "tests/support/memory_link.h"
@@ -75,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(Connect, EachModel,
                                          Hookup{"Virel2Usb", Model::kVirel2, Link::kUsb, "CRVNUSBDRV_3"},
                                          Hookup{"KelmardonSerial", Model::kKelmardon, Link::kSerial}),
                          [](const auto& hookup) { return hookup.param.name; });
+
+TEST(Initialisation, AsksEachModelForWhatTheLibraryNeeds) {
+    const std::pair<Model, const char*> cases[] = {
+        {Model::kCorvane, "^T ^X R ^U0"},    {Model::kTalmere, "^T ^X ^U0"},
+        {Model::kVirel, "^X M ^U0 ^B ^R R"}, {Model::kVirel2, "^X M ^U0 ^B R"},
+        {Model::kKelmardon, "**^V **^U"},
+    };
+    for (const auto& [model, sent] : cases) {
+        SCOPED_TRACE(static_cast<int>(model));
+        Desk desk(model);
+        desk.tracker.With([](TrackerState& state) { state.settings.stationMap = 0; });
+        desk.Config().SetUnits(FALSE);
+        desk.Config().SetBinary(FALSE);
+        desk.Config().SetFrameRate(ZORATE_HALF);
+
+        EXPECT_TRUE(desk.host.InitializeConfig(&desk.err)) << desk.err.Parse();
+        EXPECT_EQ(Transcript(desk.tracker), sent);
+        if (model == Model::kKelmardon) {
+            EXPECT_TRUE(desk.Config().Metric());
+            EXPECT_TRUE(desk.Config().Binary());
+            EXPECT_EQ(desk.Config().FrameRate(), ZORATE_FULL);
+        }
+        if (model == Model::kCorvane || model == Model::kTalmere) {
+            EXPECT_EQ(desk.host.VRMaxMarkerCount(), 0);
+        }
+        if (model == Model::kVirel2) {
+            EXPECT_EQ(desk.host.VRMaxMarkerCount(), desk.Config().MaxMarkers());
+        }
+    }
+}
 
 TEST(Connect, RefusesTrunoAndBriskelOnAPort) {
     for (const auto& [model, code] :

@@ -114,6 +114,8 @@ public:
     using CZoCmdIF::CmdSetFilter;
     using CZoCmdIF::CommSendCmdNoResp;
     using CZoCmdIF::ExtractHeader;
+    using CZoCmdIF::InitCmds;
+    using CZoCmdIF::InitCmdStructs;
     using CZoCmdIF::InitializeConfig;
     using CZoCmdIF::ParseRspHeader;
     using CZoCmdIF::ParseRTError;
