@@ -170,6 +170,20 @@ TEST(HostPrediction, AReceptorNumberWithoutAMarkerHasNoOutputListAndIsRefused) {
     EXPECT_EQ(err.Code(), 0x20080002);
 }
 
+TEST(HostPrediction, AStationBeyondTheBitsOfTheMaskIsRefused) {
+    const unsigned long beyond = ~0UL ^ 0xFFFFFFFFUL;
+    if (beyond == 0) GTEST_SKIP() << "the station map has no bit for station 33";
+    Predicting p;
+    p.host.DevConfig().SetMaxSensors(40);
+    CZoError err;
+    EXPECT_FALSE(p.host.EnableHostPrediction(beyond | 1, kHorizonMs, &err));
+    EXPECT_EQ(err.Code(), 0x20080002);
+    EXPECT_TRUE(p.host.m_bHostPrediction);
+    for (int index = 32; index < 40; ++index) {
+        EXPECT_EQ(p.host.DevConfig().SensorCfgArray()[index].HostPrediction(), 0) << "station " << index + 1;
+    }
+}
+
 TEST(HostPrediction, GoesOnAfterANewConnection) {
     Predicting p;
     ASSERT_TRUE(p.host.EnableHostPrediction(0b10, kHorizonMs));

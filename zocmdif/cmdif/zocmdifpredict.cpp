@@ -1,6 +1,7 @@
 // Replacing the orientations in a frame by predicted ones.
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/cmdif/zocmdifpatterns.h"
@@ -8,8 +9,10 @@
 
 namespace {
 
+/// Where an unsigned long is wider than the predictors' mask, the map can name a station that has no bit
+/// there.
 bool IsInMap(unsigned long map, int index) {
-    return index < CZoPredictArray::kMaskBits && (map >> index & 1);
+    return index < std::numeric_limits<unsigned long>::digits && (map >> index & 1);
 }
 
 CZoQtrn ToQuaternion(const CZoQtrn& q) { return q; }
@@ -61,7 +64,8 @@ int CZoCmdIF::EnableHostPrediction(unsigned long stationMap, int milliseconds, C
         if (!IsInMap(stationMap, index)) continue;
         const int station = index + 1;
         float frames = 0;
-        if (!OutputListOf(station) || !m_DevConfig.EnableHostPrediction(station, frames, milliseconds)) {
+        if (index >= CZoPredictArray::kMaskBits || !OutputListOf(station) ||
+            !m_DevConfig.EnableHostPrediction(station, frames, milliseconds)) {
             succeeded = Fail(err, ZOERR_INVALID_CONFIG);
             continue;
         }
