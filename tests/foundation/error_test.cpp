@@ -139,6 +139,7 @@ TEST(Error, PrintsACommandWithoutReadingOrWritingPastAnEnd) {
     EXPECT_EQ(Printable("@UTH", 3), L"@U");
     EXPECT_EQ(Printable("\x16", 2), L"^");
     EXPECT_EQ(Printable("R4", 1), L"");
+    EXPECT_EQ(Printable(""), L"^@");
     EXPECT_EQ(Printable(nullptr), L"");
 
     CZoStreamBuf stream;

@@ -55,6 +55,12 @@ void WritePrintable(std::span<wchar_t> out, std::string_view command) {
     *std::ranges::transform(command, out.begin(), [](char byte) { return SignExtended(byte); }).out = 0;
 }
 
+/// A terminated command with its terminator, which is the first byte of an empty one. Null is no command.
+std::string_view CommandBytes(const char* command) {
+    return command ? std::string_view(command, std::char_traits<char>::length(command) + 1)
+                   : std::string_view();
+}
+
 void SetThreadError(eZoErrCode code) {
     if (CZoError::ErrBand(code) != ZOERR_SYSTEM) SetLastError(code);
 }
@@ -186,7 +192,7 @@ int CZoError::IsRuntimeError() const {
 }
 
 wchar_t* CZoError::Cmd2Str(wchar_t* text, int size, const char* command) {
-    if (text && size > 0) WritePrintable({text, text + size}, command ? command : "");
+    if (text && size > 0) WritePrintable({text, text + size}, CommandBytes(command));
     return text;
 }
 
@@ -198,7 +204,7 @@ wchar_t* CZoError::Cmd2Str(wchar_t* text, int size, CZoStreamBuf& command) {
 }
 
 void CZoError::SetCmd(const char* command) {
-    m_fields.Update([&](Fields& fields) { WritePrintable(fields.command, command ? command : ""); });
+    m_fields.Update([&](Fields& fields) { WritePrintable(fields.command, CommandBytes(command)); });
 }
 
 void CZoError::Cmd(CZoError* err, const char* command) {
