@@ -15,6 +15,7 @@ TEST(Format, GivesIntegersTheirWindowsWidths) {
     EXPECT_EQ(Format("%d|%5d|%-5d|%05d|%+d|% d|%.3d", -7, 42, 42, -42, 1, 1, 5),
               "-7|   42|42   |-0042|+1| 1|005");
     EXPECT_EQ(Format("%x|%08X|%#x|%#x|%#.2x|%o", 255, 0xBEEF, 5, 0, 1, 8), "ff|0000BEEF|0x5|0|0x01|10");
+    EXPECT_EQ(Format("%#o|%#o|%#.0o|%#.3o|%#.2o|%#05o", 8, 0, 0, 8, 8, 8), "010|0|0|010|010|00010");
     EXPECT_EQ(Format("%ld|%lx|%lu", -1L, -1L, -1L), "-1|ffffffff|4294967295");
     EXPECT_EQ(Format("%lld|%I64x|%hd", std::numeric_limits<long long>::min(), 1LL << 40, 0xFFFF),
               "-9223372036854775808|10000000000|-1");

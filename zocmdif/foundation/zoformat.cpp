@@ -119,7 +119,7 @@ private:
             case 'd':
             case 'i': return PutSigned(c);
             case 'u': return PutInteger(c, "", NextUnsigned(c.size), 10);
-            case 'o': return PutInteger(c, c.alternate ? "0" : "", NextUnsigned(c.size), 8);
+            case 'o': return PutOctal(c);
             case 'x':
             case 'X': return PutHex(c);
             case 'p': return PutPointer(c);
@@ -165,6 +165,14 @@ private:
     void PutHex(const Conversion& c) {
         const unsigned long long value = NextUnsigned(c.size);
         PutInteger(c, c.alternate && value != 0 ? "0x" : "", value, 16);
+    }
+
+    /// The alternate form begins with a zero, unless the digits that the precision asks for already do.
+    void PutOctal(const Conversion& c) {
+        const unsigned long long value = NextUnsigned(c.size);
+        const int digits = value == 0 ? 1 : (static_cast<int>(std::bit_width(value)) + 2) / 3;
+        const bool leadsWithZero = value == 0 ? c.precision != 0 : c.precision > digits;
+        PutInteger(c, c.alternate && !leadsWithZero ? "0" : "", value, 8);
     }
 
     void PutPointer(Conversion c) {
