@@ -33,6 +33,9 @@ TEST(Format, WritesFloats) {
               "1.500000|-02.25000|    3.0000|0.5   |");
     EXPECT_EQ(Format("%.2e|%E|%g|%g", 12345.0, 0.5, 0.25, 1e10), "1.23e+04|5.000000E-01|0.25|1e+10");
     EXPECT_EQ(Format("%+09.5f", std::numeric_limits<double>::infinity()), "     +inf");
+    EXPECT_EQ(Format("%#g|%#g|%#.3g|%#g|%#.1g|%#g|%#.0e|%#.0f|%#g", 0.25, 1e10, 12345.0, 0.0001, 5.0, 0.0,
+                     3.0, 2.0, -std::numeric_limits<double>::infinity()),
+              "0.250000|1.00000e+10|1.23e+04|0.000100000|5.|0.00000|3.e+00|2.|-inf");
     EXPECT_EQ(Format("%.0f", 1e308).size(), 309U);
 }
 

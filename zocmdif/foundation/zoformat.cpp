@@ -191,16 +191,41 @@ private:
 
     void PutFloat(Conversion c, std::chars_format style) {
         const double value = va_arg(m_args, double);
-        const int precision =
+        int precision =
             c.precision == kNoPrecision ? kDefaultFloatPrecision : std::min(c.precision, kMaxFloatPrecision);
-        char text[kFloatDigits];
-        char* end = std::to_chars(text, std::end(text), std::fabs(value), style, precision).ptr;
         if (!std::isfinite(value)) {
             c.zeroFill = false;
-        } else if (c.alternate && precision == 0 && style == std::chars_format::fixed) {
-            *end++ = '.';
+            c.alternate = false;
+        } else if (c.alternate && style == std::chars_format::general) {
+            // %#g keeps its trailing zeros, so it is the %e or %f that %g chooses, with as many digits.
+            precision = std::max(precision, 1);
+            const int exponent = DecimalExponent(std::fabs(value), precision - 1);
+            const bool fixed = precision > exponent && exponent >= -4;
+            style = fixed ? std::chars_format::fixed : std::chars_format::scientific;
+            precision -= fixed ? exponent + 1 : 1;
+        }
+        char text[kFloatDigits + 1];
+        char* end = std::to_chars(text, std::end(text) - 1, std::fabs(value), style, precision).ptr;
+        if (c.alternate && std::find(text, end, '.') == end) {
+            // The alternate form always has a decimal point, which comes before any exponent.
+            char* const point = std::find(text, end, 'e');
+            std::move_backward(point, end, end + 1);
+            *point = '.';
+            ++end;
         }
         PutNumber(c, std::signbit(value) ? "-" : c.positiveSign, 0, {text, end});
+    }
+
+    /// The power of ten of the first digit that %e shows with this precision.
+    static int DecimalExponent(double magnitude, int precision) {
+        char text[kFloatDigits];
+        const char* const end =
+            std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, precision).ptr;
+        // The exponent has a sign, and from_chars takes only a minus.
+        const char* const sign = std::find(static_cast<const char*>(text), end, 'e') + 1;
+        int exponent = 0;
+        std::from_chars(sign + (*sign == '+'), end, exponent);
+        return exponent;
     }
 
     void PutNumber(const Conversion& c, std::string_view prefix, int zeros, std::string_view digits) {
