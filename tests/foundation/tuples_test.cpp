@@ -129,6 +129,12 @@ TEST(Tuples, ReadTextUpToTheFirstMissingNumber) {
     EXPECT_EQ(vector, CZo3Vector(1.5F, 2.5F, 9));
     EXPECT_TRUE(vector.ExtractT(L" +01.0\t-2e1\r\n.5 4"));
     EXPECT_EQ(vector, CZo3Vector(1, -20, 0.5F));
+
+    // Numbers beyond the range of a float are read as the C library reads them.
+    EXPECT_TRUE(vector.Extract("1e50 -0.001e-50 -1e99999999999999999999"));
+    EXPECT_EQ(vector.x, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(vector.y == 0 && std::signbit(vector.y));
+    EXPECT_EQ(vector.z, -std::numeric_limits<float>::infinity());
 }
 
 TEST(Tuples, DoVectorAlgebra) {

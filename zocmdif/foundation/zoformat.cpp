@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -288,13 +289,39 @@ std::basic_string<Char> FormatWhole(const Char* format, va_list args) {
     return text;
 }
 
-/// The text behind the number, or null when the text is null or does not begin with one.
+/// Whether a number too large or too small for its type is the large kind: whether, once the exponent has
+/// moved it, its first significant digit stands before the decimal point.
+bool IsLarge(std::string_view number) {
+    const std::size_t mark = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view mantissa = number.substr(0, mark);
+    const auto point = static_cast<long long>(std::min(mantissa.find('.'), mantissa.size()));
+    const auto first = static_cast<long long>(mantissa.find_first_not_of("-0."));
+    long long exponent = 0;
+    if (mark < number.size()) {
+        std::string_view digits = number.substr(mark + 1);
+        if (digits.starts_with('+')) digits.remove_prefix(1);
+        const char* const end = digits.data() + digits.size();
+        if (std::from_chars(digits.data(), end, exponent).ec != std::errc{}) return !digits.starts_with('-');
+    }
+    const long long power = first < point ? point - first - 1 : point - first;
+    return exponent >= -power;
+}
+
+/// The text behind the number, or null when the text is null or does not begin with one. A float beyond
+/// the range of its type is an infinity or a zero, as the C library reads it.
 template <class Number>
 const char* ScanNumber(const char* text, Number& value) {
     if (!text) return nullptr;
     text += std::strspn(text, " \t\n\v\f\r");
     if (text[0] == '+' && text[1] != '-') ++text;
     const auto [next, failure] = std::from_chars(text, text + std::strlen(text), value);
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (failure == std::errc::result_out_of_range) {
+            const Number magnitude = IsLarge({text, next}) ? std::numeric_limits<Number>::infinity() : 0;
+            value = std::copysign(magnitude, Number{text[0] == '-' ? -1.0F : 1.0F});
+            return next;
+        }
+    }
     return failure == std::errc{} ? next : nullptr;
 }
 
