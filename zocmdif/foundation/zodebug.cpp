@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "zocmdif/foundation/zoformat.h"
 #include "zocmdif/platform/win32.h"
@@ -21,10 +22,14 @@ using WideText = std::unique_ptr<wchar_t[]>;
 
 WideText Widened(const char* text) { return WideText(text ? ZoDebug::MBToWS(text) : nullptr); }
 
-/// The format, extended by the C library's text for the error.
+/// The format, extended by the C library's text for the error. That text is data, so a '%' in it is doubled.
 WideText ErrorFormat(const char* format, int error, const char* suffix) {
+    std::wstring reason;
+    for (const wchar_t* c = _wcserror(error); c && *c; ++c) {
+        reason.append(*c == L'%' ? 2 : 1, *c);
+    }
     char extended[kErrorFormatSize];
-    zo::FormatTo(extended, "%s: %ls\n%s", format, _wcserror(error), suffix);
+    zo::FormatTo(extended, "%s: %ls\n%s", format, reason.c_str(), suffix);
     return Widened(extended);
 }
 
