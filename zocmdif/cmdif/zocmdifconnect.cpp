@@ -27,7 +27,8 @@ constexpr Driver kDrivers[] = {
 const Driver& DriverOf(std::wstring_view device) {
     const auto driver =
         std::ranges::find_if(kDrivers, [&](const Driver& d) { return device.starts_with(d.name); });
-    return driver != std::end(kDrivers) ? *driver : kDrivers[ZOTRK_TALMERE];
+    return driver != std::end(kDrivers) ? *driver
+                                        : *std::ranges::find(kDrivers, ZOTRK_TALMERE, &Driver::type);
 }
 
 }  // namespace
