@@ -13,6 +13,10 @@ namespace {
 constexpr DWORD kWaitMs = 1200;
 constexpr DWORD kWaitSliceMs = 100;
 constexpr int kStopWaits = 5;
+
+// A stopped command worker first gets time to read the reply that is on its way, or the next request would
+// find it. Only then is its I/O cut short.
+constexpr int kReplyWaits = 1;
 constexpr int kExitPolls = 7;
 constexpr DWORD kExitPollMs = 200;
 
@@ -94,8 +98,7 @@ int ZoCommBase::StopCmdThread(CZoError* err) {
     }
     if (CallingWorker()) return TRUE;
 
-    // The worker first gets time to read the reply that is on its way, or the next request would find it.
-    if (WaitForWorker(*worker, 1) == WAIT_OBJECT_0) return TRUE;
+    if (WaitForWorker(*worker, kReplyWaits) == WAIT_OBJECT_0) return TRUE;
     worker->Abort();
     const DWORD result = WaitForWorker(*worker, kStopWaits);
     return result == WAIT_OBJECT_0 || ReportFailedWait(result, err);
