@@ -11,6 +11,10 @@ class ZoCommBase;
 
 /// One slot of a link's ring: whole records, back to back. What a client is shown of it stays valid until the
 /// ring comes round to it again.
+///
+/// A worker of the link fills the slot and hands it up on its own thread; the client reads it later, through
+/// the messages that the callbacks post. The flags are shared words because the USB link fills its slots on
+/// one worker and hands them up on another.
 class ZO_API CZoCommBufferInfo {
 public:
     static constexpr unsigned long kCapacity = 2560;
