@@ -58,7 +58,7 @@ HWND MessageWindow() {
     return CreateWindowExW(0, L"poses", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }
 
-/// False after a long silence, which is all that a pulled USB cable causes.
+/// False after a long silence. A tracker that stops sending gives no error of its own.
 bool NextMessage(MSG& msg) {
     while (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kSilenceMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
