@@ -17,7 +17,8 @@ using test::Link;
 
 inline constexpr int kStations = 16;
 inline constexpr int kFrameRate = 240;
-inline constexpr unsigned long kFrameSize = kStations * 34;
+inline constexpr unsigned long kRecordSize = 34;  ///< Each station's share of a `test::NumberedFrame`.
+inline constexpr unsigned long kFrameSize = kStations * kRecordSize;
 
 /// Ends the run when something that a figure rests on did not happen.
 void Require(bool happened, const char* what);
