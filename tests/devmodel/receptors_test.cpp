@@ -66,6 +66,13 @@ TEST(Receptors, TheAnchorIsTheFirstAlignedOneAtTheOrigin) {
     EXPECT_EQ(receptors.Anchor(), -1);
 }
 
+TEST(Receptors, EmptyingForgetsTheAnchorEvenWithoutReceptors) {
+    CZoVRRcpCfgArray receptors(0);
+    receptors.Anchor() = 1;
+    receptors.Empty();
+    EXPECT_EQ(receptors.Anchor(), -1);
+}
+
 TEST(Receptors, CopiesCarryEveryField) {
     CZoVRRcpCfgArray original(2);
     ASSERT_TRUE(ReadsAll(U16(2) + U16(3), original, &CZoVRRcpCfgArray::ExtractAlignMap));

@@ -44,7 +44,6 @@ void CZoVRRcpCfgArray::FindAnchor() {
 }
 
 void CZoVRRcpCfgArray::Empty() {
-    if (Size() == 0) return;
     DevObjArray::Empty();
     m_anchor = zo::kNoAnchor;
 }
