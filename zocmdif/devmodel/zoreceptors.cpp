@@ -12,7 +12,8 @@ namespace {
 bool HasReceptor(std::uint16_t mask, int receptor) { return mask & zo::StationBit(receptor); }
 
 void TraceHeader(const _BIN_HDR_STRUCT& header) {
-    ZoDebug::ZODOUT0("%x CZoVRRcpCfgArray::ExtractAlignPNQT - RspHeader:\t", GetCurrentThreadId());
+    ZoDebug::ZODOUT0("%x CZoVRRcpCfgArray::ExtractAlignPNQT - RspHeader:\t",
+                     static_cast<unsigned>(GetCurrentThreadId()));
     ZoDebug::ZODOUT0("%#x sta:%#x cmd:%#x err:%#x len:%#x\r\n", header.preamble, header.station, header.cmd,
                      header.error, header.length);
 }

@@ -207,7 +207,7 @@ const wchar_t* CZoError::Parse() const {
     append(L"%s", BaseText(fields.code));
     if (fields.sysError) {
         const wchar_t* const sysText = _wcserror(static_cast<int>(fields.sysError));
-        append(L" %#x %s", fields.sysError, sysText ? sysText : L"");
+        append(L" %#x %s", static_cast<unsigned>(fields.sysError), sysText ? sysText : L"");
     }
 
     if (fields.code != ZOERR_DEVICE_REPORTED) {
