@@ -33,6 +33,7 @@ TEST(Crc16, VerifiesSealedImagesAndNoDamagedOnes) {
     for (const auto& [image, verify] : cases) {
         CZoCRC16 crc;
         EXPECT_TRUE((crc.*verify)(image.data(), image.size()));
+        EXPECT_EQ(crc.CurrentCRC(), 0);
         EXPECT_FALSE((crc.*verify)(image.data(), 1));
         for (std::size_t bit = 0; bit < 8 * image.size(); ++bit) {
             Bytes damaged = image;

@@ -159,6 +159,8 @@ TEST(Math, ComparesFloatsWithATolerance) {
     EXPECT_TRUE(CZoMath::fpEQ(1e20F, 1e20F));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(CZoMath::fpEQ(nan, nan));
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(CZoMath::fpEQ(infinity, infinity));
     EXPECT_TRUE(CZoMath::isnan(std::numeric_limits<float>::infinity()));
 }
 

@@ -6,7 +6,7 @@
 #include "zocmdif/platform/export.h"
 
 /// The checksum that seals PROM images. The running value is CRC-16/ARC; the seal is its complement, which
-/// is CRC-16/MAXIM-DOW.
+/// is CRC-16/MAXIM-DOW. It belongs to one thread at a time.
 class ZO_API CZoCRC16 {
 public:
     CZoCRC16() = default;
@@ -26,6 +26,7 @@ public:
     int Calculate(CZoStreamBuf& buf);
 
     /// Whether the last 4 bytes (2 for `Verify16`) are the little-endian seal of those before them.
+    /// Both start afresh, and leave `CurrentCRC` at 0.
     bool Verify(const unsigned char* image, unsigned long size) { return HasSeal(image, size, 4); }
     bool Verify16(const unsigned char* image, unsigned long size) { return HasSeal(image, size, 2); }
 

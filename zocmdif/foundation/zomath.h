@@ -37,7 +37,7 @@ public:
     static float degToRad(float degrees) { return static_cast<float>(DEG_TO_RAD) * degrees; }
     static float radToDeg(float radians) { return static_cast<float>(RAD_TO_DEG) * radians; }
 
-    /// The library's equality of floats: less than 1e-5 apart. A NaN equals nothing.
+    /// The library's equality of floats: less than 1e-5 apart. A NaN or an infinity equals nothing.
     static bool fpEQ(float a, float b);
     template <std::same_as<int> Int>
     static bool fpEQ(Int a, Int b) {
