@@ -10,6 +10,10 @@
 namespace zo::posix {
 namespace {
 
+/// A port is opened with the speed it had, or this one if the table lacks it, and with bytes of 8 bits.
+constexpr DWORD kUnlistedRate = 9600;
+constexpr BYTE kOpeningByteSize = 8;
+
 constexpr std::pair<DWORD, speed_t> kRates[] = {
     {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
     {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
@@ -33,14 +37,14 @@ std::optional<Value> Translate(const std::pair<DWORD, Value> (&table)[N], DWORD 
 DCB SettingsOf(const termios& line) {
     DCB settings{};
     settings.DCBlength = sizeof settings;
-    settings.BaudRate = 9600;
+    settings.BaudRate = kUnlistedRate;
     for (const auto& [rate, speed] : kRates) {
         if (speed == cfgetospeed(&line)) settings.BaudRate = rate;
     }
     settings.fBinary = TRUE;
     settings.fDtrControl = DTR_CONTROL_ENABLE;
     settings.fRtsControl = RTS_CONTROL_ENABLE;
-    settings.ByteSize = 8;
+    settings.ByteSize = kOpeningByteSize;
     return settings;
 }
 
