@@ -52,8 +52,9 @@ public:
 
     // For the thread itself.
 
-    /// Sleeps until `ready()`, which is true, or until the deadline, and advances the thread's transfers
-    /// meanwhile. Whoever makes `ready()` true must wake the thread, directly or through one of `lists`.
+    /// Sleeps until `ready()` or the deadline, advances the thread's transfers meanwhile, and tells whether
+    /// it ended ready. Whoever makes `ready()` true must wake the thread, directly or through one of `lists`.
+    /// A thread that has been terminated never returns from here.
     template <class Ready>
     bool WaitUntil(Deadline deadline, std::span<WaitList* const> lists, Ready ready);
 
