@@ -50,7 +50,8 @@ public:
     explicit CZoFilterInfo(const float* values) : CTDXfilter(values[0], values[1], values[2], values[3]) {}
     CZoFilterInfo(const CTDXfilter& filter) : CTDXfilter(filter) {}
 
-    /// Takes the values of that row. Without such a row the filter is disabled.
+    /// Takes the values of that row. Without such a row the filter is disabled, and a number outside
+    /// `eTDXFilter` then reads as `ZOFILTER_PRESET2`.
     CZoFilterInfo(eTDXFilter preset, const void* presets);
 
     /// Takes four values and looks for their preset.
