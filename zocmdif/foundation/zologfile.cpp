@@ -10,7 +10,12 @@ namespace {
 constexpr std::size_t kMessageSize = 2048;
 constexpr std::size_t kLineSize = 2100;
 
-bool BelongsBesideProgram(std::wstring_view name) { return name.size() >= 4 && name[1] != L':'; }
+/// Shorter names, such as "a.b", are taken as they are, and so are names with a drive letter.
+constexpr std::size_t kShortestNameBesideProgram = 4;
+
+bool BelongsBesideProgram(std::wstring_view name) {
+    return name.size() >= kShortestNameBesideProgram && name[1] != L':';
+}
 
 /// The length of the path up to and including its last separator; 0 when it has none.
 int FolderLength(std::wstring_view path) { return static_cast<int>(path.find_last_of(L"\\/") + 1); }
