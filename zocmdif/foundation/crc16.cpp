@@ -50,7 +50,7 @@ int CZoCRC16::Calculate(CZoStreamBuf& buf) {
 
 void CZoCRC16::Feed(unsigned long index, unsigned char byte) {
     Iterate(byte);
-    ZoDebug::ZODOUT0("%u,%X,%08X\r\n", static_cast<unsigned>(index), byte, m_running);
+    ZoDebug::ZODOUT0("%d,%X,%08X\r\n", static_cast<int>(index), byte, m_running);
 }
 
 void CZoCRC16::Seal() {
