@@ -36,8 +36,7 @@ TEST_P(Continuous, FramesArriveOnceEachAndInOrder) {
 }
 
 TEST_P(Continuous, EachSlotGoesUpByItsOwnLetter) {
-    Gate gate;
-    owner.inCallback = [&](CZoCommBufferInfo&) { gate.Pass(); };
+    HoldWorkers();
     Stream();
     for (const Bytes& transfer : {Frame(0), kVersion, Frame(1), Frame(2, 1, 'P'), Frame(3)}) {
         rig.Send(transfer);
@@ -198,8 +197,7 @@ TEST_F(SerialContinuous, NeitherReadingNorSearchingOverrunsASlot) {
 }
 
 TEST_F(UsbContinuous, ABadTransferIsReportedAndCostsNoOther) {
-    Gate gate;
-    owner.inCallback = [&](CZoCommBufferInfo&) { gate.Pass(); };
+    HoldWorkers();
     Stream();
     for (const Bytes& transfer : {Frame(0), Bytes(20, '#'), Text("CV"), Frame(1)}) rig.Send(transfer);
     ASSERT_TRUE(gate.AwaitWorker() && rig.WaitUntilSent());

@@ -34,7 +34,8 @@ inline Bytes Frame(int number, int stations = 1, int letter = 'C') {
     return frame;
 }
 
-/// Holds a worker in its callback until the test lets it go.
+/// Holds a worker in its callback until the test lets it go. The harness owns it and opens it before the
+/// link is stopped, so a test that fails while a worker waits here neither hangs nor leaves it a dead gate.
 class Gate {
 public:
     void Pass() {
@@ -91,6 +92,7 @@ public:
         link = NewLink<Patient<ZoCommSer>, Patient<ZoCommUSB>>(rig);
         if (!link->Open(&err)) throw std::runtime_error("The link does not open");
     }
+    ~Harness() { gate.Open(); }
 
     template <class Serial = ZoCommSer, class Usb = ZoCommUSB>
     std::unique_ptr<ZoCommBase> NewLink(auto&... first) {
@@ -133,6 +135,11 @@ public:
         return Written(stream);
     }
 
+    /// Holds every worker in its callback at the gate.
+    void HoldWorkers() {
+        owner.inCallback = [this](CZoCommBufferInfo&) { gate.Pass(); };
+    }
+
     eZoCommState State() const { return Inside::StateOf(*link); }
     int Workers() const { return Inside::WorkersOf(*link); }
 
@@ -141,6 +148,7 @@ public:
     Rig rig;
     const std::wstring path = rig.Path();
     Owner owner;
+    Gate gate;
     CZoError err;
     std::unique_ptr<ZoCommBase> link;
 

@@ -210,8 +210,7 @@ TEST_P(Stopping, EverythingEndsACallbackThatKeepsMakingRequests) {
 }
 
 TEST_P(Stopping, AWorkerThatOutlivesTheCallStillSendsTheRightCommand) {
-    Gate gate;
-    owner.inCallback = [&](CZoCommBufferInfo&) { gate.Pass(); };
+    HoldWorkers();
     Stream();
     rig.Step();
     ASSERT_TRUE(gate.AwaitWorker());

@@ -90,8 +90,7 @@ TEST_P(AsyncWorker, StartedInACallbackWaitsForItAndHandsUpNothingOnceStopped) {
 }
 
 TEST_P(AsyncWorker, CanBeStartedAsSoonAsThePreviousResultIsOut) {
-    Gate gate;
-    owner.inCallback = [&](CZoCommBufferInfo&) { gate.Pass(); };
+    HoldWorkers();
     ASSERT_TRUE(Ask("V"));
     ASSERT_TRUE(gate.AwaitWorker());
     EXPECT_TRUE(Ask("V"));
