@@ -52,7 +52,7 @@ TEST_P(Acquisition, AClientDecodesEveryFrameOnceAndInOrder) {
 TEST_P(Acquisition, ASingleFrameGoesToTheWindowThatWasGivenLast) {
     Bench b(GetParam());
     EXPECT_FALSE(b.host.CmdReadSinglePnO(nullptr, &b.err));
-    EXPECT_EQ(b.err.Code(), 0x20080003);
+    EXPECT_EQ(b.err.Code(), ZOERR_NO_WINDOW);
 
     ASSERT_TRUE(b.host.CmdReadSinglePnONative(b.inbox.Handle(), &b.err));
     EXPECT_EQ(b.err.Code(), 0);
@@ -71,11 +71,11 @@ TEST_P(Acquisition, ASingleFrameThatNeverComesIsAnErrorInTheFormOfTheRequest) {
     ASSERT_TRUE(b.host.CmdReadSinglePnO(b.inbox.Handle()));
     const Notice plain = b.inbox.Next(WM_ZO_DATA_ERROR);
     EXPECT_EQ(plain.wParam, 0u);
-    EXPECT_EQ(plain.error.Code(), 0x20020005);
+    EXPECT_EQ(plain.error.Code(), ZOERR_READ_TIMEOUT);
 
     ASSERT_TRUE(b.host.CmdReadSinglePnORaw(nullptr));
     const Notice raw = b.inbox.Next(WM_ZO_RAWDATA_ERROR);
-    EXPECT_EQ(raw.wParam, 0x20020005u);
+    EXPECT_EQ(raw.wParam, ZOERR_READ_TIMEOUT);
     EXPECT_EQ(raw.lParam, 0);
     EXPECT_EQ(b.host.ClientLastFrameCount(), 0u);
 }
@@ -103,7 +103,7 @@ TEST_P(Acquisition, ASynchronousFrameIsCopiedAndCountedOnlyWithARing) {
     Bytes tooSmall(67);
     b.host.SetClientPnOBuffer(tooSmall.data(), tooSmall.size());
     EXPECT_FALSE(Export_CmdReadSinglePnORaw(&b.host, &frame, &size, &b.err));
-    EXPECT_EQ(b.err.Code(), 0x20020008);
+    EXPECT_EQ(b.err.Code(), ZOERR_FRAME_OVERFLOW);
     EXPECT_EQ(frame, nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(tooSmall, Zeros(67));
@@ -157,7 +157,7 @@ TEST_P(Acquisition, PointModeListensAndOutlastsContinuousOutput) {
     unsigned char* frame = nullptr;
     unsigned long size = 0;
     EXPECT_FALSE(b.host.CmdReadSinglePnORawBuf(frame, size, &b.err));
-    EXPECT_EQ(b.err.Code(), 0x20020007);
+    EXPECT_EQ(b.err.Code(), ZOERR_TOO_MANY_ASYNC);
 
     b.Start();
     EXPECT_EQ(b.Step().number, 1u);
@@ -234,7 +234,7 @@ TEST(AcquisitionState, WithoutAConnectionRequestsFailAndStopsHaveNothingToDo) {
     for (const auto& request : requests) {
         CZoError err;
         EXPECT_FALSE(request(&err));
-        EXPECT_EQ(err.Code(), 0x20020001) << &request - requests;
+        EXPECT_EQ(err.Code(), ZOERR_NO_CONNECTION) << &request - requests;
     }
     EXPECT_TRUE(host.CmdStopContPnO());
     EXPECT_TRUE(host.CmdStopPointMode());
@@ -247,12 +247,12 @@ TEST(AcquisitionState, TheExportedReadGivesNoFrameWhateverFails) {
     const struct {
         CZoCmdIF* tracker;
         bool withFrame, withSize;
-        int code;
+        eZoErrCode code;
     } cases[] = {
-        {&host, true, true, 0x20020001},
-        {nullptr, true, true, 0x20080001},
-        {&host, false, true, 0x20080001},
-        {&host, true, false, 0x20080001},
+        {&host, true, true, ZOERR_NO_CONNECTION},
+        {nullptr, true, true, ZOERR_INVALID_ARGUMENT},
+        {&host, false, true, ZOERR_INVALID_ARGUMENT},
+        {&host, true, false, ZOERR_INVALID_ARGUMENT},
     };
     for (const auto& c : cases) {
         unsigned char* frame = &byte;
@@ -271,7 +271,7 @@ TEST(AcquisitionState, AStopAfterTheDisconnectionFailsOnce) {
     b.Start();
     ASSERT_TRUE(b.host.Disconnect());
     EXPECT_FALSE(b.host.CmdStopContPnO(&b.err));
-    EXPECT_EQ(b.err.Code(), 0x20020001);
+    EXPECT_EQ(b.err.Code(), ZOERR_NO_CONNECTION);
     EXPECT_TRUE(b.host.CmdStopContPnO());
 }
 
@@ -283,7 +283,7 @@ TEST(AcquisitionState, ARefusedStartLeavesTheCountAndTheFormOfDelivery) {
     b.rig.FallSilent();
     ASSERT_TRUE(b.host.CmdDevRestartAsync(nullptr));
     EXPECT_FALSE(b.host.CmdStartContPnORaw(b.inbox.Handle(), &b.err));
-    EXPECT_EQ(b.err.Code(), 0x20020007);
+    EXPECT_EQ(b.err.Code(), ZOERR_TOO_MANY_ASYNC);
     EXPECT_FALSE(b.host.CmdStartPointModeRaw(b.inbox.Handle()));
     EXPECT_FALSE(b.host.CmdReadSinglePnORaw(nullptr));
     ASSERT_TRUE(b.host.CmdStopAsync());

@@ -81,7 +81,7 @@ TEST_F(AlignMode, AFailedReadEndsTheRunWithItsErrorAndAStopEndsItWithNone) {
         m_tracker.Answer(command, Record("VR", 0, command[0], {}, 3));
         ASSERT_TRUE(Start());
         const Notice ended = m_inbox.Next(WM_ZO_ALIGN_ENDED);
-        EXPECT_EQ(ended.error.Code(), 0x20040002);
+        EXPECT_EQ(ended.error.Code(), ZOERR_DEVICE_REPORTED);
         EXPECT_EQ(ended.error.DevErr(), 3);
         EXPECT_THAT(TakeCommands(), Contains(kReadActiveMarkers));
     }
@@ -99,7 +99,7 @@ TEST_F(AlignMode, ASecondStartIsRefusedAndTheRunGoesOn) {
     m_inbox.Next(WM_ZO_ALIGN_UPDATE);
     TakeCommands();
     EXPECT_FALSE(Start());
-    EXPECT_EQ(m_err.Code(), 0x20020007);
+    EXPECT_EQ(m_err.Code(), ZOERR_TOO_MANY_ASYNC);
     EXPECT_THAT(TakeCommands(), IsEmpty());
 
     m_tracker.AlignReceptor(1, {1, 2, 3, 0, 0, 0});
@@ -109,7 +109,7 @@ TEST_F(AlignMode, ASecondStartIsRefusedAndTheRunGoesOn) {
 TEST_F(AlignMode, NeitherARefusedStartNorASetUpStartsAThread) {
     m_tracker.Answer("A1", Record("VR", 0, 'A', {}, 3));
     EXPECT_FALSE(Start());
-    EXPECT_EQ(m_err.Code(), 0x20040002);
+    EXPECT_EQ(m_err.Code(), ZOERR_DEVICE_REPORTED);
     EXPECT_TRUE(m_host.CmdVRSetupAlignMode(CZoVRAlignParams(3)));
     EXPECT_TRUE(m_host.CmdVRStopAlignMode());
     EXPECT_THAT(m_tracker.Commands(), ElementsAre("A1,2,1,0\r", "A2,3,1,0\r", "A0\r"));

@@ -41,11 +41,11 @@ TEST_P(Delivery, ADeviceErrorIsAnnouncedRawThenPlainAndTheFrameFollows) {
     for (const auto& c : cases) {
         b.tracker.With([&](TrackerState& state) { state.frameError = c.status; });
         const Notice raw = b.Step(c.raw);
-        EXPECT_EQ(raw.wParam, 0x20040002u);
+        EXPECT_EQ(raw.wParam, ZOERR_DEVICE_REPORTED);
         EXPECT_EQ(raw.lParam, c.deviceError);
 
         const Notice plain = b.inbox.Next(c.plain);
-        EXPECT_EQ(plain.error.Code(), 0x20040002);
+        EXPECT_EQ(plain.error.Code(), ZOERR_DEVICE_REPORTED);
         EXPECT_EQ(plain.error.DevErr(), c.deviceError);
         EXPECT_EQ(b.inbox.Next(WM_ZO_DATA_READY).lParam, static_cast<LPARAM>(plain.wParam));
     }
@@ -62,9 +62,9 @@ TEST_P(Delivery, AnOverflowIsAnnouncedPlainThenRawUnlessTheDeviceHasAnError) {
     const Notice plain = b.Step(WM_ZO_DATA_ERROR);
     const Notice raw = b.inbox.Next(WM_ZO_RAWDATA_ERROR);
     const Notice ready = b.inbox.Next(WM_ZO_DATA_READY);
-    EXPECT_EQ(plain.error.Code(), 0x20020008);
+    EXPECT_EQ(plain.error.Code(), ZOERR_FRAME_OVERFLOW);
     EXPECT_EQ(static_cast<LPARAM>(plain.wParam), ready.lParam);
-    EXPECT_EQ(raw.wParam, 0x20020008u);
+    EXPECT_EQ(raw.wParam, ZOERR_FRAME_OVERFLOW);
     EXPECT_EQ(raw.lParam, ready.lParam);
     EXPECT_EQ(ready.bytes, b.Frame(0));
 
@@ -150,8 +150,8 @@ TEST_P(Delivery, AFrameLargerThanTheRingIsAnOverflowAndComesWithoutIt) {
     b.host.SetClientPnOBuffer(ring.data(), ring.size());
     b.StartRaw();
     b.rig.Send(FrameOfSize(40, 7));
-    EXPECT_EQ(b.inbox.Next(WM_ZO_DATA_ERROR).error.Code(), 0x20020008);
-    EXPECT_EQ(b.inbox.Next(WM_ZO_RAWDATA_ERROR).wParam, 0x20020008u);
+    EXPECT_EQ(b.inbox.Next(WM_ZO_DATA_ERROR).error.Code(), ZOERR_FRAME_OVERFLOW);
+    EXPECT_EQ(b.inbox.Next(WM_ZO_RAWDATA_ERROR).wParam, ZOERR_FRAME_OVERFLOW);
     EXPECT_EQ(b.inbox.Next(WM_ZO_RAWDATA_READY).bytes, FrameOfSize(40, 7));
     EXPECT_EQ(ring, Zeros(39));
 }
@@ -213,7 +213,7 @@ TEST_P(Delivery, RepliesComeBetweenTheFramesAndLeaveThemWhole) {
     };
     const auto refusedButSent = [&](int result, const std::string& command) {
         EXPECT_FALSE(result);
-        EXPECT_EQ(b.err.Code(), 0x2002000B);
+        EXPECT_EQ(b.err.Code(), ZOERR_CONT_MODE);
         EXPECT_TRUE(b.rig.WaitFor(Text(command)));
         b.rig.Step();
     };
@@ -255,15 +255,15 @@ TEST_P(Delivery, AReplyIsNotTakenForTheOneBehindIt) {
 TEST_P(Delivery, AReplyThatIsShortOrRefusedChangesNothing) {
     const struct {
         Bytes reply;
-        int code;
+        eZoErrCode code;
     } cases[] = {
-        {Record("CV", 0, kStationMapLetter, Zeros(3)), 0x20020003},
-        {Record("CV", 0, kStationMapLetter), 0x20020003},
-        {Record("CV", 1, 'N', Floats({1, 2}) + Zeros(3)), 0x20020003},
-        {Record("CV", 17, 'N', Floats({1, 2, 3})), 0x20020003},
-        {Record("CV", 255, 'N', Floats({1, 2, 3})), 0x20020003},
-        {Record("CV", 0, kStationMapLetter, Zeros(4), 3), 0x20040002},
-        {Record("CV", 1, 'N', Floats({1, 2, 3}), 3), 0x20040002},
+        {Record("CV", 0, kStationMapLetter, Zeros(3)), ZOERR_PARSE_RESPONSE},
+        {Record("CV", 0, kStationMapLetter), ZOERR_PARSE_RESPONSE},
+        {Record("CV", 1, 'N', Floats({1, 2}) + Zeros(3)), ZOERR_PARSE_RESPONSE},
+        {Record("CV", 17, 'N', Floats({1, 2, 3})), ZOERR_PARSE_RESPONSE},
+        {Record("CV", 255, 'N', Floats({1, 2, 3})), ZOERR_PARSE_RESPONSE},
+        {Record("CV", 0, kStationMapLetter, Zeros(4), 3), ZOERR_DEVICE_REPORTED},
+        {Record("CV", 1, 'N', Floats({1, 2, 3}), 3), ZOERR_DEVICE_REPORTED},
     };
     Bench b(GetParam(), 1);
     b.Start();
@@ -302,13 +302,13 @@ TEST(HandedUp, WhatIsCutOffIsNotRead) {
     for (const std::size_t size : {0, 7, 11}) {
         for (const char letter : {kStationMapLetter, 'N', '\0'}) {
             HandUp(host, slot, letter, cut(Record("CV", 1, letter, Words({6, 6, 6})), size));
-            EXPECT_EQ(inbox.Next(WM_ZO_DATA_ERROR).error.Code(), 0x20020003);
+            EXPECT_EQ(inbox.Next(WM_ZO_DATA_ERROR).error.Code(), ZOERR_PARSE_RESPONSE);
         }
     }
     EXPECT_EQ(host.DevConfig().StationMap(), 1u);
 
     HandUp(host, slot, 'P', cut(NumberedFrame(1), 7));
-    EXPECT_EQ(inbox.Next(WM_ZO_RAWDATA_ERROR).wParam, 0x20020003u);
+    EXPECT_EQ(inbox.Next(WM_ZO_RAWDATA_ERROR).wParam, ZOERR_PARSE_RESPONSE);
     EXPECT_THAT(inbox.Rest(), ElementsAre(WM_ZO_DATA_ERROR));
     EXPECT_EQ(host.ClientLastFrameCount(), 0u);
 }

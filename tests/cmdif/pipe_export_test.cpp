@@ -85,7 +85,7 @@ TEST(PipeSwitch, ANameThatIsNoPipeIsRefusedWithTheSystemsReason) {
     CZoError err;
     CZoCmdIF host;
     EXPECT_FALSE(host.SetPipeExport(L"", &err));
-    EXPECT_EQ(err.Code(), 0x20010009);
+    EXPECT_EQ(err.Code(), ZOERR_PIPE_CREATE);
     EXPECT_NE(err.SysErr(), 0u);
     EXPECT_FALSE(host.HavePipeExport());
 }

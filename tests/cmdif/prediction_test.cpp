@@ -148,7 +148,7 @@ TEST(HostPrediction, AStationWithoutAnAttitudeFailsTheCallAndTheOthersAreSwitche
     EXPECT_FALSE(p.host.m_bHostPrediction);
 
     EXPECT_FALSE(p.host.EnableHostPrediction(0xFFFFFFFF, kHorizonMs, &err));
-    EXPECT_EQ(err.Code(), 0x20080002);
+    EXPECT_EQ(err.Code(), ZOERR_INVALID_CONFIG);
     EXPECT_LT(ErrorOf(p.Turn(100), p.attitude, 99), 0.3);
 
     EXPECT_TRUE(p.host.DisableHostPrediction(0b01));
@@ -167,7 +167,7 @@ TEST(HostPrediction, AReceptorNumberWithoutAMarkerHasNoOutputListAndIsRefused) {
     CZoError err;
     EXPECT_TRUE(host.EnableHostPrediction(BitOf(4), kHorizonMs, &err));
     EXPECT_FALSE(host.EnableHostPrediction(BitOf(5), kHorizonMs, &err));
-    EXPECT_EQ(err.Code(), 0x20080002);
+    EXPECT_EQ(err.Code(), ZOERR_INVALID_CONFIG);
 }
 
 TEST(HostPrediction, AStationBeyondTheBitsOfTheMaskIsRefused) {
@@ -177,7 +177,7 @@ TEST(HostPrediction, AStationBeyondTheBitsOfTheMaskIsRefused) {
     p.host.DevConfig().SetMaxSensors(40);
     CZoError err;
     EXPECT_FALSE(p.host.EnableHostPrediction(beyond | 1, kHorizonMs, &err));
-    EXPECT_EQ(err.Code(), 0x20080002);
+    EXPECT_EQ(err.Code(), ZOERR_INVALID_CONFIG);
     EXPECT_TRUE(p.host.m_bHostPrediction);
     for (int index = 32; index < 40; ++index) {
         EXPECT_EQ(p.host.DevConfig().SensorCfgArray()[index].HostPrediction(), 0) << "station " << index + 1;

@@ -51,7 +51,7 @@ TEST_P(Workers, ARestartReadsTheTrackerAgainOrSaysThatItCannot) {
     CZoError err;
     ASSERT_TRUE(Connect());
     EXPECT_FALSE(m_host->CmdDevRestartAsync(nullptr, &err));
-    EXPECT_EQ(err.Code(), 0x20080003);
+    EXPECT_EQ(err.Code(), ZOERR_NO_WINDOW);
     EXPECT_EQ(m_tracker.Snapshot().restarts, 0);
 
     // The banner comes with the first frame period.
@@ -67,7 +67,7 @@ TEST_P(Workers, ARestartReadsTheTrackerAgainOrSaysThatItCannot) {
 
     m_tracker.With([](TrackerState& state) { state.slots[0]->binary = 0; });
     restart(nullptr, 2);
-    EXPECT_EQ(inbox.Next(WM_ZO_CNX_ERROR).error.Code(), 0x20040004);
+    EXPECT_EQ(inbox.Next(WM_ZO_CNX_ERROR).error.Code(), ZOERR_NOT_RECOGNIZED);
 }
 
 TEST_P(Workers, ARestartThatIsGivenUpSaysNothingAndFreesTheLink) {
@@ -237,7 +237,7 @@ TEST_P(Workers, NoFrameIsLostWhileTheClientCommandsAndSwitchesEverything) {
         CZoError err;
         EXPECT_FALSE(round % 2 ? m_host->CmdReadStationMap(map, &err)
                                : m_host->CmdReadStaTipOffset(offset, 1, &err));
-        EXPECT_EQ(err.Code(), 0x2002000B);
+        EXPECT_EQ(err.Code(), ZOERR_CONT_MODE);
         m_host->SetClientPnOBuffer(round % 2 ? ring.data() : nullptr, ring.size());
         EXPECT_TRUE(round % 3 ? m_host->EnableHostPrediction(0b11, 20) : m_host->DisableHostPrediction(0b11));
         EXPECT_TRUE(round % 4 ? m_host->SetPipeExport(OwnPipeName()) : m_host->ClearPipeExport());
