@@ -65,9 +65,6 @@ struct Desk {
     CZoError err;
 };
 
-/// The error byte of a reply that is a message for people.
-constexpr int kTextMessage = 0x14;
-
 inline CZoOutputList ListOf(std::initializer_list<int> codes) {
     CZoOutputList list;
     list.Empty();

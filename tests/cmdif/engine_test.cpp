@@ -41,7 +41,7 @@ TEST_F(Engine, ABadReplyFailsWithItsCodeAndTheNextCommandWorks) {
         {"another command's", Record("CV", 0, 'U', U32(3)), ZOERR_FRAME, L""},
         {"device error", Record("CV", 0, 'R', U32(3), 'u'), ZOERR_DEVICE_REPORTED, L""},
         {"short value", Record("CV", 0, 'R', U16(3)), ZOERR_PARSE_RESPONSE, L"R"},
-        {"text for a value", Record("CV", 0, 'R', U32(3), 0x14), ZOERR_PARSE_RESPONSE, L"R"},
+        {"text for a value", Record("CV", 0, 'R', U32(3), kTextMessage), ZOERR_PARSE_RESPONSE, L"R"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);
@@ -90,7 +90,7 @@ TEST_F(Engine, AReadBackThatDiffersFailsAndLeavesTheTrackersValue) {
 
 TEST_F(Engine, DeviceTextPassesTheExchangeButIsNoValue) {
     const std::string text = std::string(50, 'a') + "0123456789";
-    const Bytes message = Record("CV", 0, '?', Text(text), 0x14);
+    const Bytes message = Record("CV", 0, '?', Text(text), kTextMessage);
     EXPECT_TRUE(Process(message));
     EXPECT_EQ(err.Code(), ZOERR_NONE);
     EXPECT_EQ(err.TextInfo(), text.substr(0, 50));

@@ -58,6 +58,9 @@ inline Bytes Field(std::string_view text, std::size_t width) {
     return bytes;
 }
 
+/// The error byte of a record whose payload is a message for people.
+constexpr int kTextMessage = 0x14;
+
 /// One binary record of a tracker: the 8-byte header and the payload.
 inline Bytes Record(std::string_view preamble, int station, int command, const Bytes& payload = {},
                     int error = ' ') {
