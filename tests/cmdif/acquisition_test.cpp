@@ -55,7 +55,7 @@ TEST_P(Acquisition, ASingleFrameGoesToTheWindowThatWasGivenLast) {
     EXPECT_EQ(b.err.Code(), ZOERR_NO_WINDOW);
 
     ASSERT_TRUE(b.host.CmdReadSinglePnONative(b.inbox.Handle(), &b.err));
-    EXPECT_EQ(b.err.Code(), 0);
+    EXPECT_EQ(b.err.Code(), ZOERR_NONE);
     EXPECT_EQ(b.inbox.Next(WM_ZO_RAWDATA_READY).bytes, b.Frame(0, 'P'));
 
     ASSERT_TRUE(b.host.CmdReadSinglePnO(nullptr));

@@ -89,7 +89,7 @@ TEST_F(AlignMode, AFailedReadEndsTheRunWithItsErrorAndAStopEndsItWithNone) {
     ASSERT_TRUE(Start());
     m_inbox.Next(WM_ZO_ALIGN_UPDATE);
     ASSERT_TRUE(m_host.CmdVRStopAlignMode());
-    EXPECT_EQ(m_inbox.Next(WM_ZO_ALIGN_ENDED).error.Code(), 0);
+    EXPECT_EQ(m_inbox.Next(WM_ZO_ALIGN_ENDED).error.Code(), ZOERR_NONE);
     EXPECT_EQ(m_tracker.Commands().back(), "A0\r");
     EXPECT_THAT(TakeCommands(), Contains(kReadActiveMarkers));
 }
@@ -125,7 +125,7 @@ TEST_F(AlignMode, TheClientsCommandsGetTheirOwnRepliesMeanwhile) {
             ASSERT_EQ(rate, 4);
         }
         ASSERT_TRUE(m_host.CmdVRStopAlignMode());
-        EXPECT_EQ(m_inbox.Through(WM_ZO_ALIGN_ENDED).back().error.Code(), 0);
+        EXPECT_EQ(m_inbox.Through(WM_ZO_ALIGN_ENDED).back().error.Code(), ZOERR_NONE);
     }
 }
 

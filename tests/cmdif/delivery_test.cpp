@@ -221,7 +221,7 @@ TEST_P(Delivery, RepliesComeBetweenTheFramesAndLeaveThemWhole) {
     unsigned long map = 0;
     refusedButSent(b.host.CmdReadStationMap(map, &b.err), "\0250\r");
     const Notice mapReply = b.inbox.Next(WM_ZO_STAMAP_READY);
-    EXPECT_EQ(mapReply.error.Code(), 0);
+    EXPECT_EQ(mapReply.error.Code(), ZOERR_NONE);
     EXPECT_EQ(mapReply.bytes[3], kStationMapLetter);
     EXPECT_EQ(b.host.DevConfig().StationMap(), 0b11u);
     expectFrameNext();
@@ -229,7 +229,7 @@ TEST_P(Delivery, RepliesComeBetweenTheFramesAndLeaveThemWhole) {
     CZoPoint offset;
     refusedButSent(b.host.CmdReadStaTipOffset(offset, 2, &b.err), "N2\r");
     const Notice tipReply = b.inbox.Next(WM_ZO_RESP_TIPOFF);
-    EXPECT_EQ(tipReply.error.Code(), 0);
+    EXPECT_EQ(tipReply.error.Code(), ZOERR_NONE);
     EXPECT_EQ(tipReply.error.Command(), L"N");
     EXPECT_EQ(tipReply.bytes, Record("CV", 2, 'N', Floats({1.5f, -2, 3})));
     EXPECT_EQ(b.host.TwirlInfoArray()[2].TipOffset(), CZoPoint(1.5f, -2, 3));

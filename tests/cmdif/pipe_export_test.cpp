@@ -20,7 +20,7 @@ TEST_P(PipeExport, AReaderGetsTheSameBytesAndMayLeaveAndComeBack) {
         EXPECT_EQ(reader.Read(delivered.size()), b.Frame(3 * visit + 1) + b.Frame(3 * visit + 2));
     }
     EXPECT_TRUE(b.host.HavePipeExport());
-    EXPECT_EQ(b.host.GetLastResult().Code(), 0);
+    EXPECT_EQ(b.host.GetLastResult().Code(), ZOERR_NONE);
 }
 
 TEST_P(PipeExport, EmptyFramesAreExportedToo) {
@@ -30,7 +30,8 @@ TEST_P(PipeExport, EmptyFramesAreExportedToo) {
     b.Start();
     b.rig.Send(Record("CV", 1, 'C'));
     b.Step();
-    EXPECT_EQ(reader.Read(8 + 34), Record("CV", 1, 'C') + b.Frame(0));
+    const Bytes frames = Record("CV", 1, 'C') + b.Frame(0);
+    EXPECT_EQ(reader.Read(frames.size()), frames);
 }
 
 TEST_P(PipeExport, AReaderThatStopsReadingLosesWholeFramesAndHoldsNothingUp) {
@@ -75,7 +76,7 @@ TEST(PipeSwitch, OpensAgainUnderItsNameAndClosesWithoutEverHavingHadAReader) {
     EXPECT_EQ(first.Read(1), Bytes());
     PipeReader second;
     EXPECT_TRUE(second.IsOpen());
-    EXPECT_EQ(err.Code(), 0);
+    EXPECT_EQ(err.Code(), ZOERR_NONE);
 
     host.reset();
     EXPECT_EQ(second.Read(1), Bytes());
