@@ -68,13 +68,13 @@ inline CZoPredict Predictor(float horizon = kHorizon) {
 
 inline Quat Predict(CZoPredict& predictor, const Quat& measured) {
     Quat predicted{};
-    predictor.Predict(predicted.data(), measured.data(), 0);
+    predictor.Predict(predicted.data(), measured.data(), CZoPredict::kQuaternionForm);
     return predicted;
 }
 
 inline Angles Predict(CZoPredict& predictor, const Angles& measured) {
     Angles predicted{};
-    predictor.Predict(predicted.data(), measured.data(), 1);
+    predictor.Predict(predicted.data(), measured.data(), CZoPredict::kEulerForm);
     return predicted;
 }
 
