@@ -60,6 +60,10 @@ private:
         return {bytes, bytes + count};
     }
 
+    static std::size_t PayloadSize(const Bytes& header) {
+        return header[kHeaderSize - 2] | header[kHeaderSize - 1] << 8;
+    }
+
     static Notice Read(const Message& message) {
         Notice notice{message, {}, 0, {}};
         const auto readFrame = [&notice](auto reference) {
@@ -78,7 +82,8 @@ private:
             case WM_ZO_STAMAP_READY:
             case WM_ZO_RESP_TIPOFF:
                 notice.error = *reinterpret_cast<CZoError*>(message.wParam);
-                notice.bytes = BytesAt(message.lParam, 8 + BytesAt(message.lParam, 8)[6]);
+                notice.bytes =
+                    BytesAt(message.lParam, kHeaderSize + PayloadSize(BytesAt(message.lParam, kHeaderSize)));
                 break;
             default: break;
         }

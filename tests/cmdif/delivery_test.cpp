@@ -15,7 +15,7 @@ constexpr char kStationMapLetter = 0x15;
 
 /// A frame of one station that has so many bytes in all.
 Bytes FrameOfSize(std::size_t size, unsigned char filling) {
-    return Record("CV", 1, 'C', Bytes(size - 8, filling));
+    return Record("CV", 1, 'C', Bytes(size - kHeaderSize, filling));
 }
 
 /// Hands bytes up as the link does with a reply.

@@ -13,7 +13,7 @@ namespace {
 // At 240 Hz, 50 ms are the 12 frames of `kHorizon`.
 constexpr int kHorizonMs = 50;
 constexpr float kDegreesPerFrame = 90.0f / 240;
-constexpr std::size_t kAttitudeAt = 8 + 12;
+constexpr std::size_t kAttitudeAt = kHeaderSize + 12;
 
 /// A tilted sensor that turns at 90 degrees a second, and passes an azimuth of 180 in frame 80.
 Pose Turning(std::uint32_t frame, int station) {
@@ -200,7 +200,7 @@ TEST(HostPrediction, ARecordThatIsCutOffOrUnusableStaysAsItIs) {
         p.Turn(100);
 
         const Bytes whole = TurningRecord(100, 1, attitude);
-        const Bytes payload(whole.begin() + 8, whole.end());
+        const Bytes payload(whole.begin() + kHeaderSize, whole.end());
         std::vector<Bytes> cases = {
             Record("CV", 0, 'C', payload),
             Record("CV", 4, 'C', payload),

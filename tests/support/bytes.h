@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -61,7 +62,10 @@ inline Bytes Field(std::string_view text, std::size_t width) {
 /// The error byte of a record whose payload is a message for people.
 constexpr int kTextMessage = 0x14;
 
-/// One binary record of a tracker: the 8-byte header and the payload.
+/// The size of a record's header, which ends in the payload's size as a U16.
+constexpr std::size_t kHeaderSize = 8;
+
+/// One binary record of a tracker: the header and the payload.
 inline Bytes Record(std::string_view preamble, int station, int command, const Bytes& payload = {},
                     int error = ' ') {
     return Text(preamble) + U8(station) + U8(command) + U8(error) + U8(0) + U16(std::ssize(payload)) +

@@ -13,7 +13,6 @@
 
 namespace zo::test {
 
-constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kLabelSize = 16;  ///< Of labels and serials, with the terminator.
 constexpr std::size_t kOutputListSlots = 20;
 

@@ -89,7 +89,7 @@ TEST_P(Requests, SilenceFailsOnlyAReadThatNeedsBytes) {
 }
 
 TEST_P(Requests, ReadingUntilSilenceEndsOnADeviceThatNeverStops) {
-    constexpr unsigned long kLongestRecord = 8 + 32767;
+    constexpr unsigned long kLongestRecord = kHeaderSize + INT16_MAX;
     rig.Babble(Bytes(900, '#'));
     unsigned long count = 0;
     ASSERT_TRUE(Eventually([&] {
@@ -165,18 +165,15 @@ TEST(LinkWithoutHandle, ReadsRecordsThroughReadCmd) {
 }
 
 TEST(HeaderCheck, TakesTheFivePreamblesAndWhatFitsASlot) {
+    constexpr int kLargestBody = kSlotSize - kHeaderSize;
     const auto header = [](const char* preamble, int length) {
         return Text(preamble) + U8(1) + U8('P') + U16(0) + U16(length);
     };
     const std::pair<Bytes, eZoErrCode> cases[] = {
-        {header("CV", 2552), ZOERR_NONE},
-        {header("TM", 2552), ZOERR_NONE},
-        {header("VR", 2552), ZOERR_NONE},
-        {header("KD", 2552), ZOERR_NONE},
-        {header("QV", 2552), ZOERR_NONE},
-        {header("01", 4), ZOERR_NOT_RECOGNIZED},
-        {header("CV", 2553), ZOERR_FRAME},
-        {header("CV", INT16_MIN), ZOERR_FRAME},
+        {header("CV", kLargestBody), ZOERR_NONE},      {header("TM", kLargestBody), ZOERR_NONE},
+        {header("VR", kLargestBody), ZOERR_NONE},      {header("KD", kLargestBody), ZOERR_NONE},
+        {header("QV", kLargestBody), ZOERR_NONE},      {header("01", 4), ZOERR_NOT_RECOGNIZED},
+        {header("CV", kLargestBody + 1), ZOERR_FRAME}, {header("CV", INT16_MIN), ZOERR_FRAME},
         {Text("CV") + Zeros(5), ZOERR_PARSE_RESPONSE},
     };
     PreloadedLink link;
@@ -189,7 +186,7 @@ TEST(HeaderCheck, TakesTheFivePreamblesAndWhatFitsASlot) {
         const bool passes = link.ParseBinaryHeader(bytes.data(), &available, body, letter, &err, FALSE);
         EXPECT_EQ(err.Code(), expected);
         EXPECT_EQ(passes, expected == ZOERR_NONE);
-        EXPECT_EQ(body == 2552 && letter == 'P', passes);
+        EXPECT_EQ(body == kLargestBody && letter == 'P', passes);
     }
 }
 
