@@ -61,7 +61,9 @@ TEST(Pull, EndsAtWhicheverCommandGoesUnanswered) {
     for (const Model model : {Model::kCorvane, Model::kVirel, Model::kVirel2, Model::kKelmardon}) {
         Recognised link(model);
         ASSERT_TRUE(link.host.CmdPullConfig(&link.err));
-        for (const std::string& command : link.tracker.TakeCommands()) {
+        const std::vector<std::string> commands = link.tracker.TakeCommands();
+        ASSERT_FALSE(commands.empty());
+        for (const std::string& command : commands) {
             SCOPED_TRACE(testing::PrintToString(command));
             link.tracker.StaySilent(command);
             EXPECT_FALSE(link.host.CmdPullConfig(&link.err, TRUE));
