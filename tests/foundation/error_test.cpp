@@ -55,6 +55,71 @@ TEST(Error, HasATextForEveryCode) {
     EXPECT_EQ(Line(eZoErrCode{0x70000005}), L"Unknown Host Error");
 }
 
+// The numbers are the tracker's and its clients', so each name is checked against its number and its text.
+TEST(Error, GivesEachCodeItsNumberAndText) {
+    struct Case {
+        unsigned long number;
+        eZoErrCode name;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0x20010000, ZOERR_SYSTEM, L""},
+        {0x20010001, ZOERR_USB_CREATE, L"Host System USB Connection Create Error : "},
+        {0x20010002, ZOERR_SERIAL_CREATE, L"Host System Serial Connection Create Error : "},
+        {0x20010003, ZOERR_CNX_CONFIG, L"Host System Connection Configuration Error : "},
+        {0x20010004, ZOERR_WRITE, L"Host System Write Error : "},
+        {0x20010005, ZOERR_WRITE_WAIT, L"Host System Write Event Wait Error : "},
+        {0x20010006, ZOERR_READ_WAIT, L"Host System Read Event Wait Error : "},
+        {0x20010007, ZOERR_READ, L"Host System Read Error : "},
+        {0x20010008, ZOERR_CLOSE_HANDLE, L"Host System Close Handle Error : "},
+        {0x20010009, ZOERR_PIPE_CREATE, L"Host System Pipe Create Error : "},
+        {0x2001000A, ZOERR_PIPE_DISCONNECT, L"Host System Pipe Disconnect Error : "},
+        {0x2001000B, ZOERR_PIPE_WRITE, L"Host System Pipe Write Error : "},
+        {0x2001000C, ZOERR_THREAD_CREATE, L"Host System Thread Create Error : "},
+        {0x2001000D, ZOERR_THREAD_STATUS, L"Host System Get Thread Status Error : "},
+        {0x2001000E, ZOERR_THREAD_TERMINATE, L"Host System Terminate Thread Error : "},
+        {0x2001000F, ZOERR_DEVICE_IO_CONTROL, L"Host System DeviceIoControl Error : "},
+        {0x20020000, ZOERR_HOST, L"Unknown Host Error"},
+        {0x20020001, ZOERR_NO_CONNECTION, L"Host Connection Error: No Connection Established"},
+        {0x20020002, ZOERR_BUILD_COMMAND, L"Host Error building tracker command string"},
+        {0x20020003, ZOERR_PARSE_RESPONSE, L"Host Error parsing tracker response"},
+        {0x20020004, ZOERR_INVALID_STATE, L"Host in invalid state to perform requested operation"},
+        {0x20020005, ZOERR_READ_TIMEOUT, L"Read Resp Timed Out"},
+        {0x20020006, ZOERR_FRAME, L"Comm Frame Error"},
+        {0x20020007, ZOERR_TOO_MANY_ASYNC, L"Too many async operations"},
+        {0x20020008, ZOERR_FRAME_OVERFLOW, L"Host Frame Overflow"},
+        {0x20020009, ZOERR_FRAME_IGNORED, L"Frame ignored: no async operation"},
+        {0x2002000A, ZOERR_MARKER_NOT_FOUND, L"Marker serial number not found"},
+        {0x2002000B, ZOERR_CONT_MODE, L"Command sent in Cont mode, no response collected"},
+        {0x20021001, ZOERR_HOST_INFO, L"Host info"},
+        {0x20040000, ZOERR_DEVICE, L"Unknown Device Error"},
+        {0x20040001, ZOERR_NOT_DETECTED, L"Device not detected on serial port"},
+        {0x20040002, ZOERR_DEVICE_REPORTED, L"Device reported error"},
+        {0x20040003, ZOERR_COMMAND_FAILED, L"Device command failed"},
+        {0x20040004, ZOERR_NOT_RECOGNIZED, L"Device not recognized"},
+        {0x20040005, ZOERR_NOT_FOUND, L"Device not found"},
+        {0x20040006, ZOERR_INVALID_RESPONSE, L"Invalid Response from Device"},
+        {0x20040007, ZOERR_VIRTUAL_DEVICE, L"Virtual Device Exception"},
+        {0x20041001, ZOERR_DEVICE_TEXT, L"Device text msg"},
+        {0x20080000, ZOERR_API, L"Unknown API Error"},
+        {0x20080001, ZOERR_INVALID_ARGUMENT, L"Command has invalid argument(s)"},
+        {0x20080002, ZOERR_INVALID_CONFIG, L"Invalid device configuration"},
+        {0x20080003, ZOERR_NO_WINDOW, L"No HWND provided for Async result"},
+        {0x20080004, ZOERR_USE_TRUNO, L"Use TRUNO TDX"},
+        {0x20080005, ZOERR_USE_BRISKEL, L"Use BRISKEL TDX"},
+        {0x20080006, ZOERR_USE_W6, L"Use W6 TDX"},
+        {0x20080007, ZOERR_USE_CORVANE, L"Use CORVANE-BASED TDX"},
+        {0x20080008, ZOERR_USE_TALMERE, L"Use TALMERE-BASED TDX"},
+        {0x20080009, ZOERR_UNSUPPORTED, L"Unsupported Operation"},
+        {0x2008000A, ZOERR_UNSUPPORTED_PARAMETER, L"Unsupported Command Parameter"},
+        {0x2008000B, ZOERR_UNSUPPORTED_TRACKER, L"Unsupported Tracker"},
+    };
+    for (const auto& [number, name, text] : cases) {
+        EXPECT_EQ(static_cast<unsigned long>(name), number) << text;
+        EXPECT_THAT(Line(eZoErrCode(number)), StartsWith(text)) << std::hex << number;
+    }
+}
+
 TEST(Error, CapturesTheSystemErrorOnlyInTheSystemBand) {
     SetLastError(5);
     EXPECT_THAT(Line(ZOERR_READ), StartsWith(L"Host System Read Error :  0x5 "));
