@@ -74,11 +74,12 @@ std::map<unsigned, std::string> PortNames(const std::string& folder) {
 std::vector<std::shared_ptr<Port>> PresentPorts() {
     std::vector<std::shared_ptr<Port>> ports;
     const std::string folder = DeviceFolder();
+    const std::string prefix = folder + '/';
     for (const auto& [number, name] : PortNames(folder)) {
         const std::wstring portName = FromUtf8(name);
         Port& port = *ports.emplace_back(std::make_shared<Port>());
         port.path = L"\\\\.\\" + portName;
-        port.properties = ReadProperties(folder + '/' + name, portName);
+        port.properties = ReadProperties(prefix + name, portName);
     }
     return ports;
 }
