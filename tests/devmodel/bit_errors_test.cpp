@@ -71,7 +71,8 @@ TEST(BITErr, TalmereReportKeepsToOneBoardAndItsSensors) {
               L"Source BIT Errors: 0x008\r\n\tNoise X Error\r\n"
               L"SP1 BIT Errors: 0x07c\r\nError Reading Sensor 2 Prom\r\n"
               L"Sensor 1 Channel Errors: 0x041\r\n\tGain 0 Error\r\n");
-    EXPECT_EQ(Parsed(Report(ZOTRK_TALMERE, 16, {{0, 0x100}, {10, 1}})), L"");
+    EXPECT_EQ(Parsed(Report(ZOTRK_TALMERE, 16, {{0, 0x100}, {10, 1}})),
+              L"Source BIT Errors: 00000\r\nSP1 BIT Errors: 00000\r\n");
     EXPECT_EQ(Parsed(Report(ZOTRK_TALMERE, 2, {{kSecondStatus, 1}})), L"No Errors");
 }
 

@@ -125,8 +125,9 @@ void CZoBITErr::Parse_T(std::wstring& text) const {
         text += kNoErrors;
         return;
     }
-    if (const unsigned long bits = SourceBits(*this)) ParseSRC(text, bits, m_szSrcBITErrs_T);
-    if (const unsigned long bits = BoardBits(*this, 1)) ParseSP_T(text, bits, 1);
+    // Unlike the CORVANE layout, this one shows the source and its one board even when they are clear.
+    ParseSRC(text, SourceBits(*this), m_szSrcBITErrs_T);
+    ParseSP_T(text, BoardBits(*this, 1), 1);
     AppendSensors(text, *this, std::min(m_sensorCount, zo::kBITSensorsPerBlock), m_szSenBITErrs_T);
 }
 
