@@ -204,6 +204,18 @@ TEST_F(Kelmardon, HasItsUthModeInTheOutputWord) {
     EXPECT_FALSE(Config().UTHActive());
 }
 
+TEST_F(Kelmardon, EndsAUthModeOfTheSourceWithTheFirstStationsList) {
+    ASSERT_TRUE(host.CmdSetStaOutputDataList(ListOf({4, 101}), 1));
+    SentBytes();
+    Config().UTHStation() = 0;
+    Config().UTHActive() = TRUE;
+    for (int reply = 0; reply < 2; ++reply) Echo(0, 'O', U32(0x202));  // To the change and the read-back.
+
+    EXPECT_TRUE(host.CmdClearUTHMode());
+    EXPECT_EQ(SentBytes(), Command(0, 'O', U32(0x202)) + Command(0, 'O'));
+    EXPECT_FALSE(Config().UTHActive());
+}
+
 TEST_F(Kelmardon, IdentifiesItselfAndItsStations) {
     Echo(kAll, kCtrlV, Text("In plain words"));
     EXPECT_TRUE(host.CmdReadStaWhoAmI(0));

@@ -155,6 +155,14 @@ TEST(UthMode, OfTheSourceIsNotActive) {
     EXPECT_EQ(desk.Sent(), "@UTH0,1,1,0,1\r @UTH0\r");
 }
 
+TEST(UthMode, OfTheSourceThatIsActiveReadsTheSourcesListBack) {
+    Desk desk;
+    desk.Config().UTHActive() = TRUE;
+    EXPECT_TRUE(desk.host.CmdClearUTHMode());
+    EXPECT_EQ(desk.Sent(), "@UTH0\r O0\r");
+    EXPECT_FALSE(desk.Config().UTHActive());
+}
+
 TEST(Characterization, IsPulledFromEveryStationEvenAfterAFailure) {
     Desk desk;
     desk.tracker.With([](TrackerState& state) {

@@ -160,11 +160,13 @@ int CZoCmdIF::CmdClearUTHMode(CZoError* err) {
     if (!IsKelmardon() && !SendUnchecked(ZOCMD_CLEAR_UTH, err)) return FALSE;
     if (!m_DevConfig.UTHActive()) return TRUE;
 
-    // The station may have been that of an earlier tracker, or one that the configuration never had.
+    // The source has no list of its own and stands, like all stations, for the first. A station may also
+    // have been that of an earlier tracker, or one that the configuration never had.
     const int station = m_DevConfig.UTHStation();
-    const bool exists = station == zo::kAllStations || OutputListOf(station);
+    const int holder = std::max(station, 1);
+    const bool exists = OutputListOf(holder) != nullptr;
     if (exists && IsKelmardon()) {
-        CZoKDOutputList word(m_DevConfig.OutputList(std::max(station, 1)));
+        CZoKDOutputList word(m_DevConfig.OutputList(holder));
         word.ClearUTHParams();
         if (!CmdKD(ZOCMD_KD_SET_OUTPUT_LIST, err, station, &word)) return FALSE;
     }
