@@ -223,14 +223,21 @@ TEST_F(Kelmardon, IdentifiesItselfAndItsStations) {
     EXPECT_EQ(host.TwirlInfoArray()[0].DevInfo(), CZoDevInfo(ZODEV_SOURCE, 0x145, "SOURCE"));
     EXPECT_EQ(host.TwirlInfoArray()[2].DevInfo(), CZoDevInfo(ZODEV_SENSOR, 0x152, "SENSOR-2"));
 
-    tracker.Answer(BinaryPrefix(1, kCtrlV), Record("KD", 2, kCtrlV, U32(0) + Field("OTHER", 16)));
+    // The identity that another station sends is its own, though it answers no question.
+    const CZoDevInfo asked = host.TwirlInfoArray()[1].DevInfo();
+    tracker.Answer(BinaryPrefix(1, kCtrlV), Record("KD", 2, kCtrlV, U32(0x0200'0777) + Field("OTHER", 16)));
     EXPECT_TRUE(Fails(host.CmdReadStaWhoAmI(1, &err), ZOERR_PARSE_RESPONSE));
-    EXPECT_STREQ(host.TwirlInfoArray()[2].DevSerNo(), "SENSOR-2");
+    EXPECT_EQ(host.TwirlInfoArray()[1].DevInfo(), asked);
+    EXPECT_EQ(host.TwirlInfoArray()[2].DevInfo(), CZoDevInfo(ZODEV_SENSOR, 0x777, "OTHER"));
+    tracker.Answer(BinaryPrefix(1, kCtrlV), Record("KD", 17, kCtrlV, U32(0) + Field("NOBODY", 16)));
+    EXPECT_TRUE(Fails(host.CmdReadStaWhoAmI(1, &err), ZOERR_PARSE_RESPONSE));
+    EXPECT_EQ(host.TwirlInfoArray()[1].DevInfo(), asked);
 
     EXPECT_TRUE(host.CmdReadWhoAmI());
     EXPECT_STREQ(Config().TrkWhoAmI(), "In plain words");
     EXPECT_EQ(SentBytes(),
-              Command(0, kCtrlV) + Command(2, kCtrlV) + Command(1, kCtrlV) + Command(kAll, kCtrlV));
+              Command(0, kCtrlV) + Command(2, kCtrlV) + Command(1, kCtrlV) + Command(1, kCtrlV) +
+                  Command(kAll, kCtrlV));
 }
 
 TEST_F(Kelmardon, ReadsAndWritesItsConfigurationAsOneDump) {

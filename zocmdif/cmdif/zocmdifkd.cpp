@@ -55,9 +55,12 @@ int CZoCmdIF::ProcessRsp(va_list args, CZoError* err, eZoCommand id, int checkHe
     if (checkHeader && !ParseRspHeader(&header, err, id)) return FALSE;
     if (!command.HasReplyPayload()) return TRUE;
     if (RefuseDeviceText(id, err)) return FALSE;
-    if (checkHeader && !command.IsAnsweredBy(header.station)) return Fail(err, ZOERR_PARSE_RESPONSE, id);
 
     const CZoCriticalSectionLock lock(&m_csDelivery);
+    if (checkHeader && !command.IsAnsweredBy(header.station)) {
+        command.ReadStrayPayload(m_strbuf, header.station);
+        return Fail(err, ZOERR_PARSE_RESPONSE, id);
+    }
     const eZoErrCode outcome = command.ReadPayload(m_strbuf, MaxStationMap());
     return outcome == ZOERR_NONE || Fail(err, outcome, id);
 }

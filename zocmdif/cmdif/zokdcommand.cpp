@@ -151,6 +151,11 @@ eZoErrCode KdCommand::ReadPayload(CZoStreamBuf& reply, unsigned long allStations
     }
 }
 
+void KdCommand::ReadStrayPayload(CZoStreamBuf& reply, unsigned char station) const {
+    if (m_id != ZOCMD_KD_STATION_WHO_AM_I || station >= m_characterizations.Size()) return;
+    ExtractWhole(m_characterizations[station], reply, &CZoTwirlInfo::ExtractDevInfo);
+}
+
 eZoErrCode KdCommand::ReadIdentity(CZoStreamBuf& reply) const {
     constexpr int kSourceProduct = 0x145;
     constexpr int kSensorProduct = 0x152;

@@ -32,6 +32,10 @@ public:
     /// Stores what the tracker reports, and compares it with what was to be set.
     eZoErrCode ReadPayload(CZoStreamBuf& reply, unsigned long allStations) const;
 
+    /// Keeps what a reply that `IsAnsweredBy` refuses may still be trusted with: the identity that
+    /// another station reports goes into that station's record, where the host has one.
+    void ReadStrayPayload(CZoStreamBuf& reply, unsigned char station) const;
+
     struct Shape;
 
 private:
