@@ -53,6 +53,12 @@ TEST(DeviceConfig, ResizingKeepsTheSensorsThatRemain) {
     config.SetMaxSensors(UINT_MAX);
     EXPECT_EQ(config.MaxSensors(), 255);
     EXPECT_EQ(config.SensorCfgArray().Size(), 255);
+
+    for (const int count : {0, 1, 3}) {
+        const CZoDevConfig sized(count);
+        EXPECT_EQ(sized.MaxSensors(), count);
+        EXPECT_EQ(sized.SensorCfgArray().Size(), count);
+    }
 }
 
 TEST(DeviceConfig, ASetterChangesOneStationAllOrNone) {

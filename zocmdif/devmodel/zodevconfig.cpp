@@ -36,7 +36,7 @@ void ForStations(int station, int count, const Change& change) {
 
 }  // namespace
 
-CZoDevConfig::CZoDevConfig(int maxSensors) { ResetWho(maxSensors); }
+CZoDevConfig::CZoDevConfig(int maxSensors) : m_sensors(0) { ResetWho(maxSensors); }
 
 void CZoDevConfig::SetINTSyncMode(const int& mode) {
     if (mode <= ZOSYNC_MODE3) SetSyncMode(static_cast<eZoSyncMode>(mode));
