@@ -1,7 +1,10 @@
 // The station commands that do more than set one value.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/cmdif/desk.h"
+#include "tests/support/tracker_encoding.h"
 
 namespace zo::test {
 namespace {
@@ -157,10 +160,13 @@ TEST(UthMode, OfTheSourceIsNotActive) {
 
 TEST(UthMode, OfTheSourceThatIsActiveReadsTheSourcesListBack) {
     Desk desk;
-    desk.Config().UTHActive() = TRUE;
-    EXPECT_TRUE(desk.host.CmdClearUTHMode());
-    EXPECT_EQ(desk.Sent(), "@UTH0\r O0\r");
-    EXPECT_FALSE(desk.Config().UTHActive());
+    for (const bool answered : {true, false}) {
+        desk.Config().UTHActive() = TRUE;
+        if (answered) desk.Reply("O0", Encode(std::vector<int>{2, 4, 1}));  // Unasked, it refuses station 0.
+        EXPECT_EQ(desk.host.CmdClearUTHMode() != 0, answered);
+        EXPECT_EQ(desk.Sent(), "@UTH0\r O0\r");
+        EXPECT_FALSE(desk.Config().UTHActive());
+    }
 }
 
 TEST(Characterization, IsPulledFromEveryStationEvenAfterAFailure) {
