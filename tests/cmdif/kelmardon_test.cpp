@@ -235,9 +235,8 @@ TEST_F(Kelmardon, IdentifiesItselfAndItsStations) {
 
     EXPECT_TRUE(host.CmdReadWhoAmI());
     EXPECT_STREQ(Config().TrkWhoAmI(), "In plain words");
-    EXPECT_EQ(SentBytes(),
-              Command(0, kCtrlV) + Command(2, kCtrlV) + Command(1, kCtrlV) + Command(1, kCtrlV) +
-                  Command(kAll, kCtrlV));
+    EXPECT_EQ(SentBytes(), Command(0, kCtrlV) + Command(2, kCtrlV) + Command(1, kCtrlV) + Command(1, kCtrlV) +
+                               Command(kAll, kCtrlV));
 }
 
 TEST_F(Kelmardon, ReadsAndWritesItsConfigurationAsOneDump) {
