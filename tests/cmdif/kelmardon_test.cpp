@@ -214,6 +214,7 @@ TEST_F(Kelmardon, EndsAUthModeOfTheSourceWithTheFirstStationsList) {
     EXPECT_TRUE(host.CmdClearUTHMode());
     EXPECT_EQ(SentBytes(), Command(0, 'O', U32(0x202)) + Command(0, 'O'));
     EXPECT_FALSE(Config().UTHActive());
+    EXPECT_EQ(Config().OutputList(1), ListOf({4, 101}));
 }
 
 TEST_F(Kelmardon, IdentifiesItselfAndItsStations) {

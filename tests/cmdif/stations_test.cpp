@@ -162,10 +162,11 @@ TEST(UthMode, OfTheSourceThatIsActiveReadsTheSourcesListBack) {
     Desk desk;
     for (const bool answered : {true, false}) {
         desk.Config().UTHActive() = TRUE;
-        if (answered) desk.Reply("O0", Encode(std::vector<int>{2, 4, 1}));  // Unasked, it refuses station 0.
+        if (answered) desk.Reply("O0", Encode(std::vector<int>{7}));  // Unasked, it refuses station 0.
         EXPECT_EQ(desk.host.CmdClearUTHMode() != 0, answered);
         EXPECT_EQ(desk.Sent(), "@UTH0\r O0\r");
         EXPECT_FALSE(desk.Config().UTHActive());
+        EXPECT_EQ(desk.Config().OutputList(1), ListOf({2, 4, 1}));
     }
 }
 
