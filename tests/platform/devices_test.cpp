@@ -170,5 +170,21 @@ TEST(SerialPort, KeepsItsRateAndCountsAndPurgesItsInput) {
     EXPECT_EQ(queued(), 0u);
 }
 
+TEST(SerialPort, GivesBackTheTimeOutsItWasGiven) {
+    const Cable cable(Link::kSerial);
+    const Handle port = OpenDevice(cable.Path());
+    // Each field has a value of its own, so that none can pass for another.
+    COMMTIMEOUTS given{MAXDWORD, 2, 3, 4, 5};
+    ASSERT_TRUE(SetCommTimeouts(port.Get(), &given));
+
+    COMMTIMEOUTS kept{};
+    ASSERT_TRUE(GetCommTimeouts(port.Get(), &kept));
+    EXPECT_EQ(kept.ReadIntervalTimeout, MAXDWORD);
+    EXPECT_EQ(kept.ReadTotalTimeoutMultiplier, 2u);
+    EXPECT_EQ(kept.ReadTotalTimeoutConstant, 3u);
+    EXPECT_EQ(kept.WriteTotalTimeoutMultiplier, 4u);
+    EXPECT_EQ(kept.WriteTotalTimeoutConstant, 5u);
+}
+
 }  // namespace
 }  // namespace zo::test

@@ -31,6 +31,10 @@ BOOL SetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts) {
     return OnPort(port, [=](SerialPort& serial) { return serial.SetTimeouts(*timeouts); });
 }
 
+BOOL GetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts) {
+    return OnPort(port, [=](SerialPort& serial) { return serial.GetTimeouts(*timeouts); });
+}
+
 BOOL SetCommMask(HANDLE port, DWORD) { return OnPort(port, Nothing); }
 
 BOOL SetupComm(HANDLE port, DWORD, DWORD) { return OnPort(port, Nothing); }

@@ -60,6 +60,9 @@ struct COMMTIMEOUTS {
 
 ZO_API BOOL SetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
 
+/// The time-outs last set, as they were given; all 0 on a port that was given none.
+ZO_API BOOL GetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
+
 constexpr DWORD EV_RXCHAR = 1;
 
 // These two check the handle and change nothing.

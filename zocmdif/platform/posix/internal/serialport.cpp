@@ -111,6 +111,12 @@ DWORD SerialPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
     return ERROR_SUCCESS;
 }
 
+DWORD SerialPort::GetTimeouts(COMMTIMEOUTS& timeouts) {
+    const std::lock_guard lock(m_mutex);
+    timeouts = m_timeouts;
+    return ERROR_SUCCESS;
+}
+
 DWORD SerialPort::GetModemStatus(DWORD& status) {
     const std::lock_guard lock(m_mutex);
     int lines = 0;

@@ -19,6 +19,7 @@ public:
     DWORD GetSettings(DCB& settings);
     DWORD SetSettings(const DCB& settings);
     DWORD SetTimeouts(const COMMTIMEOUTS& timeouts);
+    DWORD GetTimeouts(COMMTIMEOUTS& timeouts);
     DWORD GetModemStatus(DWORD& status);
     DWORD GetQueueLengths(COMSTAT& status);
     DWORD Purge(DWORD flags);
