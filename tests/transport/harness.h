@@ -23,6 +23,7 @@ struct Inside : ZoCommBase {
     static int StopAll(ZoCommBase& link) { return (link.*&Inside::StopAllThreads)(nullptr); }
     static bool InUse(ZoCommBase& link) { return (link.*&Inside::IsInUse)(); }
     static void Force(ZoCommBase& link, eZoCommState state) { (link.*&Inside::SetState)(state); }
+    static HANDLE PortOf(ZoCommBase& link) { return (link.*&Inside::m_hCnx).load(); }
 };
 
 /// A frame that carries its number, with a record for each station.

@@ -27,6 +27,24 @@ TEST(SerialPort, OpensByPathWithTheLineSetUp) {
     EXPECT_FALSE(line.fOutxCtsFlow || line.fOutxDsrFlow || line.fOutX || line.fInX);
 }
 
+TEST(SerialPort, IsOpenedWithTheTimeOutsOfTheTracker) {
+    // A read gives at once what has come, or else waits this long for a first byte.
+    constexpr DWORD kFirstByteMs = 100;
+    constexpr DWORD kWriteMs = 500;
+    const Rig rig(Link::kSerial);
+    OpenPort link;
+    CZoError err;
+    ASSERT_TRUE(link.Open(rig.Port(), 115200, 0, &err));
+
+    COMMTIMEOUTS timeouts = {};
+    ASSERT_TRUE(GetCommTimeouts(link.Handle(), &timeouts));
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, MAXDWORD);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, MAXDWORD);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, kFirstByteMs);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, kWriteMs);
+}
+
 TEST(SerialPort, IsClosedAgainWhenItIsAUsbDriverDevice) {
     const Rig rig(Link::kUsb);
     OpenPort link;

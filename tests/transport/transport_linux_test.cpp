@@ -1,5 +1,5 @@
-// What Wine cannot show: it lists no ports, and a program can neither count the allocations of a DLL nor read
-// its own debug output.
+// What Wine cannot show: it lists no ports, keeps neither DTR, RTS nor the flow limits of a pseudo-terminal,
+// and a program can neither count the allocations of a DLL nor read its own debug output.
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +57,22 @@ TEST(SerialPort, ShowsItsStatusAndSettings) {
           "50%s DCB\n", "BaudRate = 9600", "fRtsControl =  1", "fOutX =  0"}) {
         EXPECT_THAT(shown, testing::HasSubstr(part));
     }
+}
+
+// Under Wine a pseudo-terminal shows DTR and RTS as its modem lines, of which it has none, and both limits
+// are always 10. So only the Linux layer gives back what the link asked for.
+TEST(SerialPort, IsOpenedWithDtrAndRtsOnAndTheFlowLimitsOfTheTracker) {
+    const Rig rig(Link::kSerial);
+    ZoCommSer link(nullptr, rig.Port(), 115200, 0);
+    CZoError err;
+    ASSERT_TRUE(link.Open(&err));
+
+    DCB line = {};
+    ASSERT_TRUE(GetCommState(Inside::PortOf(link), &line));
+    EXPECT_EQ(line.fDtrControl, DTR_CONTROL_ENABLE);
+    EXPECT_EQ(line.fRtsControl, RTS_CONTROL_ENABLE);
+    EXPECT_EQ(line.XonLim, 2048);
+    EXPECT_EQ(line.XoffLim, 512);
 }
 
 TEST(PortList, DescribesEachPortAndSkipsTheIncomplete) {
