@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 #include "tests/cmdif/acquisition.h"
 #include "tests/support/memory_link.h"
@@ -23,8 +25,13 @@ Pose Turning(std::uint32_t frame, int station) {
 
 std::vector<int> ListWith(int attitude) { return {kItemPosition, attitude, kItemLineEnd}; }
 
+Bytes TurningRecord(std::uint32_t frame, int station, const std::vector<int>& list,
+                    std::string_view preamble = "CV") {
+    return Record(preamble, station, 'C', StationPayload(list, {Turning(frame, station)}));
+}
+
 Bytes TurningRecord(std::uint32_t frame, int station, int attitude) {
-    return Record("CV", station, 'C', StationPayload(ListWith(attitude), {Turning(frame, station)}));
+    return TurningRecord(frame, station, ListWith(attitude));
 }
 
 template <std::size_t Count>
@@ -168,6 +175,57 @@ TEST(HostPrediction, AReceptorNumberWithoutAMarkerHasNoOutputListAndIsRefused) {
     EXPECT_TRUE(host.EnableHostPrediction(BitOf(4), kHorizonMs, &err));
     EXPECT_FALSE(host.EnableHostPrediction(BitOf(5), kHorizonMs, &err));
     EXPECT_EQ(err.Code(), ZOERR_INVALID_CONFIG);
+}
+
+TEST(HostPrediction, OnAVirelTakesTheMarkersListAndKeepsItsValuesWithTheSensors) {
+    // A VIREL2 gives 50 frames a second at any rate, so 100 ms are 5 frames.
+    constexpr int kVirelHorizonMs = 100;
+    constexpr int kVirelHorizon = 5;
+    // The host's sensors keep the list 2, 4, 1: an attitude where the second marker has none, and one of
+    // another form than the first marker's.
+    const std::vector<std::vector<int>> lists = {ListWith(kItemQuaternion),
+                                                 {kItemPosition, kItemLineEnd},
+                                                 ListWith(kItemAngles),
+                                                 ListWith(kItemAngles)};
+    Connected bench(Link::kSerial, Model::kVirel2, 4, [&](TrackerState& state) {
+        state.poseOf = Turning;
+        for (int i = 0; i < 4; ++i) state.settings.stations[i].outputList = lists[i];
+    });
+    bench.tracker.With([](TrackerState& state) { state.nextFrame = 0; });
+
+    CZoError err;
+    EXPECT_FALSE(bench.host.EnableHostPrediction(BitOf(1) | BitOf(2), kVirelHorizonMs, &err));
+    EXPECT_EQ(err.Code(), ZOERR_INVALID_CONFIG);
+    const CZoDevConfig& config = bench.host.DevConfig();
+    const CZoSensorCfg& first = config.SensorCfgArray()[0];
+    EXPECT_EQ(first.HostPrediction(), 1);
+    EXPECT_EQ(first.HostPredictionMS(), kVirelHorizonMs);
+    EXPECT_EQ(first.HostPredictionFC(), kVirelHorizon);
+    EXPECT_EQ(config.SensorCfgArray()[1].HostPrediction(), 0);
+    EXPECT_EQ(config.VRActvMrkArray()[0].SensorCfg().HostPrediction(), 0);
+
+    Inbox inbox;
+    ASSERT_TRUE(bench.host.CmdStartContPnO(inbox.Handle()));
+    inbox.Next(WM_ZO_DATA_STARTED);
+    ASSERT_TRUE(bench.rig.WaitFor(Text("C\r")));
+    constexpr std::uint32_t kSettled = 50;
+    for (std::uint32_t n = 0; n < 100; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        bench.rig.Step();
+        const Bytes frame = inbox.Next(WM_ZO_DATA_READY).bytes;
+        Bytes expected;
+        for (int marker = 1; marker <= 4; ++marker) {
+            expected += TurningRecord(n, marker, lists[marker - 1], PreambleOf(Model::kVirel2));
+        }
+        ASSERT_EQ(frame.size(), expected.size());
+        if (n >= kSettled) {
+            ASSERT_LT(ErrorOf(frame, kItemQuaternion, n, kVirelHorizon), 0.3);
+        }
+        if (n > 0) {
+            std::copy_n(frame.begin() + kAttitudeAt, sizeof(Quat), expected.begin() + kAttitudeAt);
+        }
+        ASSERT_EQ(frame, expected);
+    }
 }
 
 TEST(HostPrediction, AStationBeyondTheBitsOfTheMaskIsRefused) {
