@@ -296,3 +296,17 @@ TEST_F(Virel, ServesFewerMarkersAtSpeedAndRestartsForIt) {
 
 }  // namespace
 }  // namespace zo::test
+
+namespace zo::test {
+namespace {
+
+TEST_F(Virel, FindsTheInstalledMarkersAgainAfterTheConfigurationIsCleared) {
+    host.ClearConfig();
+    CZoVRInMrkInfo info;
+    ASSERT_TRUE(host.CmdVRReadMrkSN(info, 2, &err, TRUE)) << err.Parse();
+    EXPECT_EQ(Sent(), "N2\r");
+    EXPECT_STREQ(Config().VRActvMrkArray().SNum(1), "MARKER-2");
+}
+
+}  // namespace
+}  // namespace zo::test
