@@ -294,12 +294,6 @@ TEST_F(Virel, ServesFewerMarkersAtSpeedAndRestartsForIt) {
     EXPECT_EQ(Sent(), "^R\r ^R0\r ^R0\r");
 }
 
-}  // namespace
-}  // namespace zo::test
-
-namespace zo::test {
-namespace {
-
 TEST_F(Virel, FindsTheInstalledMarkersAgainAfterTheConfigurationIsCleared) {
     host.ClearConfig();
     CZoVRInMrkInfo info;
