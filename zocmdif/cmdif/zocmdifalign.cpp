@@ -28,7 +28,7 @@ int CZoCmdIF::CmdVRStopAlignMode(CZoError* err) {
 }
 
 int CZoCmdIF::VRStartAlignModeThread(CZoError* err) {
-    ZoDebug::ZODOUT0("%x CZoCmdIF::VRStartAlignModeThread \r\n", GetCurrentThreadId());
+    ZoDebug::ZODOUT0("%x CZoCmdIF::VRStartAlignModeThread \r\n", static_cast<unsigned>(GetCurrentThreadId()));
     if (!VRStopAlignModeThread(err)) return FALSE;
 
     m_alignStop = zo::NewEvent();
@@ -54,7 +54,8 @@ int CZoCmdIF::VRStopAlignModeThread(CZoError* err) {
 }
 
 DWORD WINAPI CZoCmdIF::VRThreadAlignMode(void* self) {
-    ZoDebug::ZODOUT5("%x CZoCmdIF::VRThreadAlignMode running \r\n", GetCurrentThreadId());
+    ZoDebug::ZODOUT5("%x CZoCmdIF::VRThreadAlignMode running \r\n",
+                     static_cast<unsigned>(GetCurrentThreadId()));
     auto& tracker = *static_cast<CZoCmdIF*>(self);
     CZoError err;
     g_AlignModeErr = err;

@@ -75,7 +75,8 @@ int CZoCmdIF::CommReadRespSync(unsigned long size, CZoError* err, int readOption
     const int succeeded = ReadResponse(received, err, readOption, false);
     if (m_bTrace) {
         ZoDebug::ZODOUT0("%x CommReadRespSync: m_strbuf.in_avail %d, dwSizeRead %d of %d Result: %s\n",
-                         GetCurrentThreadId(), m_strbuf.in_avail(), received, size, CZoError::Parse(err));
+                         static_cast<unsigned>(GetCurrentThreadId()), static_cast<int>(m_strbuf.in_avail()),
+                         static_cast<unsigned>(received), static_cast<unsigned>(size), CZoError::Parse(err));
     }
     return succeeded;
 }
@@ -85,7 +86,8 @@ int CZoCmdIF::CommReadRespExact(unsigned long size, CZoError* err, int readOptio
     const int succeeded = ReadResponse(size, err, readOption, true);
     if (m_bTrace) {
         ZoDebug::ZODOUT0("ReadRespExact: m_strbuf.in_avail %d, dwSizeRead %d Result: %s\n",
-                         m_strbuf.in_avail(), size, CZoError::Parse(err));
+                         static_cast<int>(m_strbuf.in_avail()), static_cast<unsigned>(size),
+                         CZoError::Parse(err));
     }
     return succeeded;
 }
@@ -136,7 +138,8 @@ bool CZoCmdIF::TakeHeader(_BIN_HDR_STRUCT& header) {
     const bool whole = CZoTypeBase::ExtractValue(&header, m_strbuf, sizeof header);
     if (m_bTrace) {
         wchar_t command[zo::kPrintableCommandSize];
-        ZoDebug::ZODOUT0("%x ParseRspHeader - CMD %s\tRspHeader:\t", GetCurrentThreadId(),
+        ZoDebug::ZODOUT0("%x ParseRspHeader - CMD %s\tRspHeader:\t",
+                         static_cast<unsigned>(GetCurrentThreadId()),
                          CZoError::Cmd2Str(command, std::size(command), m_cmdbuf));
         ZoDebug::ZODOUT0("%#x sta:%#x cmd:%#x err:%#x len:%#x\r\n",
                          static_cast<std::int16_t>(header.preamble), header.station, header.cmd, header.error,

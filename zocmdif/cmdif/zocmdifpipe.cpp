@@ -12,7 +12,7 @@ void TraceWriteError(DWORD error) {
     wchar_t text[256] = {};
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
                    std::size(text), nullptr);
-    ZoDebug::ZODOUT3("WritePipe Error %d : %s\r\n", error, text);
+    ZoDebug::ZODOUT3("WritePipe Error %d : %s\r\n", static_cast<unsigned>(error), text);
 }
 
 /// A pipe that has no reader has nothing to disconnect.
@@ -64,7 +64,8 @@ int CZoCmdIF::WritePipe(const unsigned char* frame, unsigned long size) {
     const DWORD error =
         WriteFile(m_hPipe.Get(), frame, size, &written, nullptr) ? ERROR_SUCCESS : GetLastError();
     if (error != ERROR_SUCCESS) TraceWriteError(error);
-    ZoDebug::ZODOUT3("WritePipe: %d bytes written, bufsize %d\r\n", written, size);
+    ZoDebug::ZODOUT3("WritePipe: %d bytes written, bufsize %d\r\n", static_cast<unsigned>(written),
+                     static_cast<unsigned>(size));
 
     switch (error) {
         case ERROR_SUCCESS:

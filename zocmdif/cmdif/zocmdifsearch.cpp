@@ -57,7 +57,7 @@ int CZoCmdIF::SearchPorts(CZoError* err, const auto& tryPort) {
         CZoError attempt;
         ClearResult(&attempt);
         ZoDebug::ZODOUT0("Trying %s: %s .. len %d \r\n", port.strFriendlyName.c_str(),
-                         port.strDevPath.c_str(), port.strDevPath.size());
+                         port.strDevPath.c_str(), static_cast<unsigned>(port.strDevPath.size()));
         const int connected = tryPort(port.strDevPath.c_str(), port.strFriendlyName.c_str(), &attempt);
         if (!connected && MeansNoTracker(attempt.Code())) continue;
 

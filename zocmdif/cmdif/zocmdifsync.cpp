@@ -13,7 +13,7 @@ int CZoCmdIF::InitializeConfig(CZoError* err) {
 bool CZoCmdIF::InitializeKelmardon(CZoError* err) {
     unsigned long map = 0;
     if (!CmdKD(ZOCMD_KD_WHO_AM_I, err) || !CmdReadStationMap(map, err)) return false;
-    ZoDebug::ZODOUT0("KELMARDON staMap %x\r\n", map);
+    ZoDebug::ZODOUT0("KELMARDON staMap %x\r\n", static_cast<unsigned>(map));
 
     // It has no commands for these.
     m_DevConfig.SetUnits(TRUE);

@@ -84,7 +84,8 @@ int ZoCommBase::ReadExactCmd(unsigned char* buf, unsigned long& received, unsign
     }
     if (received != 0 && Dumps()) {
         wchar_t label[64];
-        zo::FormatTo(label, L"%x ZoCommBase::ReadExactCmd  - read ", GetCurrentThreadId());
+        zo::FormatTo(label, L"%x ZoCommBase::ReadExactCmd  - read ",
+                     static_cast<unsigned>(GetCurrentThreadId()));
         Dump(label, label, {buf, received}, err);
     }
     return ok;
@@ -111,7 +112,7 @@ bool ZoCommBase::FillLookAhead(unsigned long missing, CZoError* err) {
 
     DWORD lines = 0;
     if (ZoDebug::IsOn(5) && GetCommModemStatus(Device(), &lines)) {
-        ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd - modem status %#x\n", lines);
+        ZoDebug::ZODOUT5("ZoCommBase::ReadExactCmd - modem status %#x\n", static_cast<unsigned>(lines));
     }
     return zo::Refuse(err, ZOERR_READ, piece.error);
 }

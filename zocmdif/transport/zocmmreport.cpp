@@ -36,8 +36,8 @@ void ZoCommBase::DumpWrite(zo::ByteView command, CZoError* err) const {
     printable[shown] = 0;
 
     wchar_t label[kLabelSize];
-    zo::FormatTo(label, L"%x ZoCommBase::WriteCmd writing %d bytes: %s%.*hs: ", GetCurrentThreadId(),
-                 static_cast<int>(text.size()), printable, static_cast<int>(text.size() - shown),
-                 text.c_str() + shown);
+    zo::FormatTo(label, L"%x ZoCommBase::WriteCmd writing %d bytes: %s%.*hs: ",
+                 static_cast<unsigned>(GetCurrentThreadId()), static_cast<int>(text.size()), printable,
+                 static_cast<int>(text.size() - shown), text.c_str() + shown);
     Dump(label, label, command, err);
 }

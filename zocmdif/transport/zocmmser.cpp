@@ -41,14 +41,15 @@ void ZoCommSer::SetPortName(const wchar_t* devicePath, const wchar_t* friendlyNa
 
 int ZoCommSer::OpenCmd(CZoError* err) {
     ZoDebug::ZODOUT7("Entering ZoCommSer::OpenCmd this=%x, m_dwBaud=%d, m_dwParity=%d\r\n", zo::Low32(this),
-                     m_dwBaud, m_dwParity);
+                     static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     const bool opened = OpenPort(err);
     if (opened && m_bLog) {
         ZoDebug::g_LogFile.Write(L"COM Port %s : %s Open : BaudRate %d, Parity %d", m_friendlyName,
-                                 m_devicePath, m_dwBaud, m_dwParity);
+                                 m_devicePath, static_cast<unsigned>(m_dwBaud),
+                                 static_cast<unsigned>(m_dwParity));
     }
     ZoDebug::ZODOUT7("Leaving ZoCommSer::OpenCmd this=%x, m_dwBaud=%d, m_dwParity=%d\r\n", zo::Low32(this),
-                     m_dwBaud, m_dwParity);
+                     static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     return opened;
 }
 

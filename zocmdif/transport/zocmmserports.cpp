@@ -29,7 +29,7 @@ void ReplaceList(std::unique_ptr<PortList> list) {
 }
 
 bool ReportFailure(const char* format) {
-    ZoDebug::ZODOUT0(format, GetLastError());
+    ZoDebug::ZODOUT0(format, static_cast<unsigned>(GetLastError()));
     return false;
 }
 

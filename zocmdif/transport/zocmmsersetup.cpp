@@ -17,7 +17,7 @@ constexpr DWORD kWriteTimeoutMs = 500;
 bool Succeeded(BOOL result, const wchar_t* step, CZoError* err) {
     if (result) return true;
     const DWORD error = GetLastError();
-    ZoDebug::ZODOUT_ERR5("ZoCommSer::SetupSerComm - %s Result %d", step, error);
+    ZoDebug::ZODOUT_ERR5("ZoCommSer::SetupSerComm - %s Result %d", step, static_cast<unsigned>(error));
     return zo::Refuse(err, ZOERR_CNX_CONFIG, error);
 }
 
@@ -39,7 +39,9 @@ void SetLine(DCB& line, unsigned long baud, unsigned long parity) {
     line.StopBits = ONESTOPBIT;
 }
 
-void ShowStatus(const wchar_t* field, DWORD value) { ZoDebug::ZODOUT0("\t%s:\t%d\n", field, value); }
+void ShowStatus(const wchar_t* field, DWORD value) {
+    ZoDebug::ZODOUT0("\t%s:\t%d\n", field, static_cast<unsigned>(value));
+}
 
 void ShowSetting(const wchar_t* declaration, int value, const wchar_t* meaning) {
     ZoDebug::ZODOUT0("%s = %2d  // %s\n", declaration, value, meaning);
@@ -49,7 +51,7 @@ void ShowSetting(const wchar_t* declaration, int value, const wchar_t* meaning) 
 
 int ZoCommSer::SetupSerComm(void* port, CZoError* err) {
     ZoDebug::ZODOUT7("Entering ZoCommSer::SetupSerComm, this=%x, m_dwBaud=%d, m_dwParity=%d\r\n",
-                     zo::Low32(this), m_dwBaud, m_dwParity);
+                     zo::Low32(this), static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
 
     // With these a read gives what has come, or else waits for the first byte.
     COMMTIMEOUTS timeouts = {.ReadIntervalTimeout = MAXDWORD,
@@ -75,14 +77,14 @@ bool ZoCommSer::ApplyLineSettings(void* port, CZoError* err) {
     }
 
     const DWORD error = GetLastError();
-    ZoDebug::ZODOUT5("\r\nZoCommSer::SetupSerComm - Setting BaudRate to %d, Parity to %d\r\n", m_dwBaud,
-                     m_dwParity);
+    ZoDebug::ZODOUT5("\r\nZoCommSer::SetupSerComm - Setting BaudRate to %d, Parity to %d\r\n",
+                     static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     if (m_bLog) {
         ZoDebug::ZOLOGERR("ZoCommSer::SetupSerComm - Error Port %s : %s SetCommState Result %d",
-                          m_friendlyName, m_devicePath, error);
+                          m_friendlyName, m_devicePath, static_cast<unsigned>(error));
         ZoDebug::g_LogFile.Write(
             L"ZoCommSer::SetupSerComm - Error Port %s : %s Setting BaudRate to %d, Parity to %d",
-            m_friendlyName, m_devicePath, m_dwBaud, m_dwParity);
+            m_friendlyName, m_devicePath, static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     }
     return false;
 }
@@ -91,10 +93,11 @@ void ZoCommSer::DumpComstat(void* port) {
     DWORD errors = 0;
     COMSTAT status = {};
     if (!ClearCommError(port, &errors, &status)) {
-        return ZoDebug::ZODOUT_ERR5("DumpComstat - ClearCommError Error %d ", GetLastError());
+        return ZoDebug::ZODOUT_ERR5("DumpComstat - ClearCommError Error %d ",
+                                    static_cast<unsigned>(GetLastError()));
     }
 
-    ZoDebug::ZODOUT0("DumpComstat: CommError: %#x\n", errors);
+    ZoDebug::ZODOUT0("DumpComstat: CommError: %#x\n", static_cast<unsigned>(errors));
     ZoDebug::ZODOUT0("_COMSTAT:\n");
     ShowStatus(L"fCtsHold", status.fCtsHold);
     ShowStatus(L"fDsrHold", status.fDsrHold);

@@ -72,7 +72,8 @@ int ZoCommBase::StopContThread(CZoError* err, zo::ByteView stopCommand) {
     const DWORD result = WaitForWorker(*worker, kStopWaits);
     if (result == WAIT_OBJECT_0) return TRUE;
     ReportFailedWait(result, err);
-    ZoDebug::ZODOUT5("ZoCommBase::StopContThread - m_dwContThreadID %x not terminated\r\n", worker->Id());
+    ZoDebug::ZODOUT5("ZoCommBase::StopContThread - m_dwContThreadID %x not terminated\r\n",
+                     static_cast<unsigned>(worker->Id()));
     const CZoCriticalSectionLock lock(&m_cs);
     if (m_counted == worker) SetState(ZOCOMM_READY_CONT);
     return FALSE;

@@ -12,7 +12,8 @@ void ReportFailedCall(const wchar_t* call, DWORD error) {
     const int level = std::wstring_view(call).ends_with(L"Error") ? 0 : 5;
     if (!ZoDebug::IsOn(level)) return;
     const wchar_t* const text = _wcserror(static_cast<int>(error));
-    ZoDebug::ZODOUT("ZoCommUSB::ReadCmd - %s %d : %s\n", call, error, text ? text : L"unable to parse");
+    ZoDebug::ZODOUT("ZoCommUSB::ReadCmd - %s %d : %s\n", call, static_cast<unsigned>(error),
+                    text ? text : L"unable to parse");
 }
 
 }  // namespace
@@ -36,11 +37,13 @@ int ZoCommUSB::OpenCmd(CZoError* err) {
 int ZoCommUSB::ReadCmd(CZoStreamBuf* reply, unsigned long& count, CZoError* err, unsigned long timeoutMs) {
     const unsigned long wanted = count;
     if (ReadPieces(reply, count, err, timeoutMs, ReadTransfer)) {
-        ZoDebug::ZODOUT5("ZoCommUSB::ReadCmd - dwTotalRead = %d, dwBytesToRead=%d\n", count, wanted);
+        ZoDebug::ZODOUT5("ZoCommUSB::ReadCmd - dwTotalRead = %d, dwBytesToRead=%d\n",
+                         static_cast<unsigned>(count), static_cast<unsigned>(wanted));
         return TRUE;
     }
     if (count == 0) {
-        ZoDebug::ZODOUT1("ZoCommUSB::ReadCmd - dwRead = 0 & totalRead = 0, dwBytesToRead=%d\n", wanted);
+        ZoDebug::ZODOUT1("ZoCommUSB::ReadCmd - dwRead = 0 & totalRead = 0, dwBytesToRead=%d\n",
+                         static_cast<unsigned>(wanted));
     }
     return FALSE;
 }

@@ -23,8 +23,8 @@ void ZoCommUSB::ContLoop() {
     if (reading) {
         const zo::AtExit stopReading([this] { StopContWorkerThread(); });
         HandUpUntilStopped(err);
-        ZoDebug::ZODOUT5("%x %x ZoCmmUSB::ContLoop: State != ZOCOMM_READY_CONT\r\n", GetCurrentThreadId(),
-                         zo::Low32(this));
+        ZoDebug::ZODOUT5("%x %x ZoCmmUSB::ContLoop: State != ZOCOMM_READY_CONT\r\n",
+                         static_cast<unsigned>(GetCurrentThreadId()), zo::Low32(this));
         ZoDebug::ZODOUT0("ZoCommUSB::ContLoop out of loop\r\n");
     } else {
         ReportError(0, err);
@@ -65,7 +65,8 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
         const DWORD woken = self.WaitFor(m_slotFilled.Get(), kPassMs);
         if (woken == WAIT_TIMEOUT) {
             ZoDebug::ZODOUT1("%x %x ZoCommUSB::ContLoop - WaitForSingleObject Timeout 700ms hContEvent %x\n",
-                             GetCurrentThreadId(), zo::Low32(this), zo::Low32(m_slotFilled.Get()));
+                             static_cast<unsigned>(GetCurrentThreadId()), zo::Low32(this),
+                             zo::Low32(m_slotFilled.Get()));
             continue;
         }
 
@@ -115,11 +116,11 @@ void ZoCommUSB::HandUpSlot(int index, CZoError& err) {
 }
 
 void ZoCommUSB::ReportBadHeader(const CZoCommBufferInfo& slot, CZoError& err) {
-    ZoDebug::ZODOUT1("count %d\t index %d\t", slot.m_dwSize, slot.m_nIndex);
+    ZoDebug::ZODOUT1("count %d\t index %d\t", static_cast<unsigned>(slot.m_dwSize), slot.m_nIndex);
     ZoDebug::ZODOUTHEXBUF1(L"ZoCommUSB::ContLoop - Header ERROR: ", slot.m_ucData, slot.m_dwSize);
     if (m_bLog) {
-        ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t", slot.m_dwSize,
-                                 slot.m_nIndex);
+        ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t",
+                                 static_cast<unsigned>(slot.m_dwSize), slot.m_nIndex);
     }
     zo::LogHeaderFailure(L"USB", {slot.m_ucData, slot.m_dwSize}, &err);
     err.SetExtra(ZoDebug::SZDebug());

@@ -45,7 +45,8 @@ void ZoCommUSB::ReadUntilStopped(HANDLE event) {
         m_nSignaledIndex = index;
         ++m_filledSlots;
         if (!SetEvent(event)) {
-            ZoDebug::ZODOUT_ERR1("ZoCommUSB::ContWorkerThread - IO Complete SetEvent %d : ", GetLastError());
+            ZoDebug::ZODOUT_ERR1("ZoCommUSB::ContWorkerThread - IO Complete SetEvent %d : ",
+                                 static_cast<unsigned>(GetLastError()));
             return;
         }
     }
@@ -78,13 +79,15 @@ bool ZoCommUSB::ReadInto(CZoCommBufferInfo& slot, HANDLE event) {
                      GetLastError() == ERROR_IO_PENDING;
     if (!m_readIsPosted) {
         m_readError = GetLastError();
-        ZoDebug::ZODOUT_ERR0("%x ZoCommUSB::ContWorkerThread - ReadFileEx Error ", GetCurrentThreadId());
+        ZoDebug::ZODOUT_ERR0("%x ZoCommUSB::ContWorkerThread - ReadFileEx Error ",
+                             static_cast<unsigned>(GetCurrentThreadId()));
         return false;
     }
     while (m_readIsPosted && !self.IsStopped()) {
         if (WaitForSingleObjectEx(self.StopEvent(), kSleepMs, TRUE) != WAIT_TIMEOUT) continue;
         ZoDebug::ZODOUT5("%x ZoCommUSB::ContWorkerThread - Timeout 500 ms hEvent %x, iocount %d index %d\n",
-                         GetCurrentThreadId(), zo::Low32(event), m_completedReads, slot.m_nIndex);
+                         static_cast<unsigned>(GetCurrentThreadId()), zo::Low32(event), m_completedReads,
+                         slot.m_nIndex);
     }
 
     // Left posted, the read would swallow the answer to the stop command.
@@ -106,12 +109,12 @@ void CALLBACK ZoCommUSB::ReadComplete(DWORD error, DWORD count, OVERLAPPED* over
         link.m_readError = error;
         const wchar_t* const line = L"ZoCommUSB::ReadComplete - iocount ? index %d ERROR %d : %s\n";
         const wchar_t* const text = _wcserror(static_cast<int>(error));
-        ZoDebug::ZODOUT0(line, slot.m_nIndex, error, text);
-        ZoDebug::g_LogFile.Write(line, slot.m_nIndex, error, text);
+        ZoDebug::ZODOUT0(line, slot.m_nIndex, static_cast<unsigned>(error), text);
+        ZoDebug::g_LogFile.Write(line, slot.m_nIndex, static_cast<unsigned>(error), text);
     } else {
         if (!zo::BeginsHeaderPattern(slot.m_ucData[0])) {
-            ZoDebug::ZODOUT1("ZoCommUSB::ReadComplete iocount ? num %d index %d g_pBuf[0] = %x\r\n", count,
-                             slot.m_nIndex, slot.m_ucData[0]);
+            ZoDebug::ZODOUT1("ZoCommUSB::ReadComplete iocount ? num %d index %d g_pBuf[0] = %x\r\n",
+                             static_cast<unsigned>(count), slot.m_nIndex, slot.m_ucData[0]);
         }
         slot.m_dwSize = count;
         slot.m_bReady = count != 0;

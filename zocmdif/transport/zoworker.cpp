@@ -31,7 +31,7 @@ bool Worker::Create(std::function<void()> work) {
 DWORD WINAPI Worker::Run(void* worker) {
     g_current = static_cast<Worker*>(worker);
     if (!Contain(g_current->m_work)) {
-        ZoDebug::ZODOUT0("%x Worker ended by an exception\n", GetCurrentThreadId());
+        ZoDebug::ZODOUT0("%x Worker ended by an exception\n", static_cast<unsigned>(GetCurrentThreadId()));
     }
     g_current->m_work = nullptr;
     g_current = nullptr;
