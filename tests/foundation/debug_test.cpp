@@ -83,6 +83,16 @@ TEST(LogFile, FlushesByCountAndAppendsWhenAsked) {
     EXPECT_EQ(Contents(log), std::string("1\r\n23") + kBanner + "4" + kBanner);
 }
 
+TEST(LogFile, TakesCheckedEntriesAndErrors) {
+    ZoDebug::StartLog(0, FALSE, FALSE);
+    ZoDebug::Log(L"%d|%hs\n", 7, "narrow");
+    errno = ENOENT;
+    ZoDebug::LogError("open %s", L"wide");
+    ZoDebug::StopLog();
+    EXPECT_EQ(Contents(ZoDebug::g_LogFile),
+              std::string("7|narrow\r\nopen wide: No such file or directory\r\n ") + kBanner);
+}
+
 TEST(LogFile, KeepsTheStampedLinesOfTwoThreadsApart) {
     CLogFile log(L"threads.LOG");
     log.Open(0, FALSE, TRUE);

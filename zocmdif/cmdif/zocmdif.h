@@ -21,6 +21,7 @@
 #include "zocmdif/devmodel/zotwirlinfo.h"
 #include "zocmdif/foundation/criticalsection.h"
 #include "zocmdif/foundation/zoerror.h"
+#include "zocmdif/foundation/zoformatcheck.h"
 #include "zocmdif/foundation/zomath.h"
 #include "zocmdif/foundation/zostreambuf.h"
 #include "zocmdif/platform/export.h"
@@ -751,8 +752,8 @@ private:
     int DisconnectAfterCommand(CZoError* err);
 
     bool Recognise(CZoError* err, eZoTrackerType family);
-    std::optional<std::string> Probe(std::string_view probe, unsigned long replySize, const char* failure,
-                                     CZoError* err);
+    std::optional<std::string> Probe(std::string_view probe, unsigned long replySize,
+                                     zo::DebugFormat<const wchar_t*> failure, CZoError* err);
     bool ProbeSingleFrame(CZoError* err);
     bool InitializeKelmardon(CZoError* err);
     bool InitializeTextTracker(CZoError* err);
@@ -797,8 +798,8 @@ private:
     bool SimulateFrame(CZoCommBufferInfo& slot, long long time, unsigned long frameCounter);
     void DeliverRequestedFrame(CZoCommBufferInfo& slot);
     void DeliverLastRecord(CZoCommBufferInfo& slot);
-    void DeliverReply(CZoCommBufferInfo& slot, eZoCommand id, eZoMessage message, const char* postFailure,
-                      const auto& store);
+    void DeliverReply(CZoCommBufferInfo& slot, eZoCommand id, eZoMessage message,
+                      zo::DebugFormat<> postFailure, const auto& store);
     void ReportShortReply();
     void PredictRecord(int station, std::span<unsigned char> payload);
     const CZoOutputList* OutputListOf(int station) const;

@@ -10,6 +10,7 @@
 #include "zocmdif/cmdif/zocmdif.h"
 #include "zocmdif/foundation/zobytes.h"
 #include "zocmdif/foundation/zodebug.h"
+#include "zocmdif/foundation/zoformatcheck.h"
 #include "zocmdif/transport/zocmmbase.h"
 
 namespace zo {
@@ -78,7 +79,7 @@ inline const char* FormatArgument(const std::string& text) { return text.c_str()
 auto FormatArgument(Scalar auto value) { return value; }
 
 /// Passes a step's result on, with a debug line if it failed.
-inline bool Noted(int succeeded, const char* failure) {
+inline bool Noted(int succeeded, DebugFormat<> failure) {
     if (!succeeded) ZoDebug::ZODOUT5(failure);
     return succeeded;
 }

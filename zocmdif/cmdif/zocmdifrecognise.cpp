@@ -28,7 +28,7 @@ int Verdict(CZoError* err, eZoErrCode code) {
 /// Sends bytes and gives the start of the reply. A failure goes to the error object and, by the given format,
 /// to the debugger.
 std::optional<std::string> CZoCmdIF::Probe(std::string_view probe, unsigned long replySize,
-                                           const char* failure, CZoError* err) {
+                                           zo::DebugFormat<const wchar_t*> failure, CZoError* err) {
     std::string reply(replySize == kProbeReplySize ? kProbeReplySize : 0, 0);
     CZoError outcome;
     if (!CmdGeneric(zo::BytesOf(probe).data(), probe.size(), replySize,

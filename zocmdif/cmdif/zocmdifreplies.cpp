@@ -18,7 +18,7 @@ constexpr unsigned long kMaxTracedBytes = 50;
 
 /// Has `store(header, payload)` take the reply into the host's records, or give false and change nothing.
 void CZoCmdIF::DeliverReply(CZoCommBufferInfo& slot, eZoCommand id, eZoMessage message,
-                            const char* postFailure, const auto& store) {
+                            zo::DebugFormat<> postFailure, const auto& store) {
     // The command that asked may not have returned yet, and its refusal must not overwrite this outcome.
     const CZoCriticalSectionLock request(&m_csCmd);
     const zo::ByteView bytes(slot.m_ucData, slot.m_dwSize);

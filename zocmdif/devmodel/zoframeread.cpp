@@ -24,7 +24,7 @@ std::size_t RecordSize(zo::ByteView bytes) {
 
 /// Tells the debugger why, and is false.
 template <class... Args>
-bool Fail(const char* format, Args... args) {
+bool Fail(zo::DebugFormat<Args...> format, Args... args) {
     ZoDebug::ZODOUT5(format, args...);
     return false;
 }

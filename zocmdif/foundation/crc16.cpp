@@ -9,7 +9,7 @@
 
 namespace {
 
-void TraceHeading(const char* title) {
+void TraceHeading(zo::DebugFormat<> title) {
     ZoDebug::ZODOUT0(title);
     ZoDebug::ZODOUT0("Index,Data,lCRC\r\n");
 }

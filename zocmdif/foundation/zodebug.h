@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 
+#include "zocmdif/foundation/zoformatcheck.h"
 #include "zocmdif/foundation/zologfile.h"
 #include "zocmdif/platform/export.h"
 
@@ -26,39 +27,55 @@ public:
     static void ZODFlushIO(int on) { g_bFlushIO = on; }
     static int ZODFlushIO() { return g_bFlushIO; }
 
-    // Messages of a level. One that is silenced costs a comparison.
+    // Messages of a level. One that is silenced costs a comparison. The format is 8-bit or wide, and the
+    // compiler checks the arguments against it (zoformatcheck.h).
     // clang-format off
-    template <class Char, class... Args> static void ZODOUT0(const Char* format, Args... args) { ZODebugOut(0, format, args...); }
-    template <class Char, class... Args> static void ZODOUT1(const Char* format, Args... args) { ZODebugOut(1, format, args...); }
-    template <class Char, class... Args> static void ZODOUT3(const Char* format, Args... args) { ZODebugOut(3, format, args...); }
-    template <class Char, class... Args> static void ZODOUT5(const Char* format, Args... args) { ZODebugOut(5, format, args...); }
-    template <class Char, class... Args> static void ZODOUT7(const Char* format, Args... args) { ZODebugOut(7, format, args...); }
+    template <class... Args> static void ZODOUT0(zo::DebugFormat<Args...> format, Args... args) { ZODebugOut(0, format, args...); }
+    template <class... Args> static void ZODOUT0(zo::WideDebugFormat<Args...> format, Args... args) { ZODebugOut(0, format, args...); }
+    template <class... Args> static void ZODOUT1(zo::DebugFormat<Args...> format, Args... args) { ZODebugOut(1, format, args...); }
+    template <class... Args> static void ZODOUT1(zo::WideDebugFormat<Args...> format, Args... args) { ZODebugOut(1, format, args...); }
+    template <class... Args> static void ZODOUT3(zo::DebugFormat<Args...> format, Args... args) { ZODebugOut(3, format, args...); }
+    template <class... Args> static void ZODOUT3(zo::WideDebugFormat<Args...> format, Args... args) { ZODebugOut(3, format, args...); }
+    template <class... Args> static void ZODOUT5(zo::DebugFormat<Args...> format, Args... args) { ZODebugOut(5, format, args...); }
+    template <class... Args> static void ZODOUT5(zo::WideDebugFormat<Args...> format, Args... args) { ZODebugOut(5, format, args...); }
+    template <class... Args> static void ZODOUT7(zo::DebugFormat<Args...> format, Args... args) { ZODebugOut(7, format, args...); }
+    template <class... Args> static void ZODOUT7(zo::WideDebugFormat<Args...> format, Args... args) { ZODebugOut(7, format, args...); }
     // clang-format on
-    template <class Char, class... Args>
-    static void ZODebugOut(int level, const Char* format, Args... args) {
-        if (IsOn(level)) ZODOUT(format, args...);
+    template <class... Args>
+    static void ZODebugOut(int level, zo::DebugFormat<Args...> format, Args... args) {
+        if (IsOn(level)) ZODOUT(format.Text(), args...);
     }
+    template <class... Args>
+    static void ZODebugOut(int level, zo::WideDebugFormat<Args...> format, Args... args) {
+        if (IsOn(level)) ZODOUT(format.Text(), args...);
+    }
+    /// The arguments are a list already, so nothing checks them.
     template <class Char>
     static void ZODebugOutL(int level, const Char* format, va_list args) {
         if (IsOn(level)) ZODOUTL(format, args);
     }
 
-    // Messages that go out at every level.
+    // Messages that go out at every level. Nothing checks their arguments.
     static void ZODOUT(const wchar_t* format, ...);
     static void ZODOUT(const char* format, ...);
     static void ZODOUTL(const wchar_t* format, va_list args);
     static void ZODOUTL(const char* format, va_list args);
 
-    // Messages followed by the C library's text for `errno`.
+    // Messages followed by the C library's text for `errno`; those of ZOLOGERR go to the log. Only the
+    // templates check their arguments.
     // clang-format off
-    template <class... Args> static void ZODOUT_ERR0(const char* format, Args... args) { ZODOUT_ERR(0, format, args...); }
-    template <class... Args> static void ZODOUT_ERR1(const char* format, Args... args) { ZODOUT_ERR(1, format, args...); }
-    template <class... Args> static void ZODOUT_ERR3(const char* format, Args... args) { ZODOUT_ERR(3, format, args...); }
-    template <class... Args> static void ZODOUT_ERR5(const char* format, Args... args) { ZODOUT_ERR(5, format, args...); }
-    template <class... Args> static void ZODOUT_ERR7(const char* format, Args... args) { ZODOUT_ERR(7, format, args...); }
+    template <class... Args> static void ZODOUT_ERR0(zo::DebugFormat<Args...> format, Args... args) { ZODOUT_ERR(0, format.Text(), args...); }
+    template <class... Args> static void ZODOUT_ERR1(zo::DebugFormat<Args...> format, Args... args) { ZODOUT_ERR(1, format.Text(), args...); }
+    template <class... Args> static void ZODOUT_ERR3(zo::DebugFormat<Args...> format, Args... args) { ZODOUT_ERR(3, format.Text(), args...); }
+    template <class... Args> static void ZODOUT_ERR5(zo::DebugFormat<Args...> format, Args... args) { ZODOUT_ERR(5, format.Text(), args...); }
+    template <class... Args> static void ZODOUT_ERR7(zo::DebugFormat<Args...> format, Args... args) { ZODOUT_ERR(7, format.Text(), args...); }
     // clang-format on
     static void ZODOUT_ERR(int level, const char* format, ...);
     static void ZOLOGERR(const char* format, ...);
+    template <class... Args>
+    static void LogError(zo::DebugFormat<Args...> format, Args... args) {
+        ZOLOGERR(format.Text(), args...);
+    }
 
     // Dumps to the debugger, whatever the level. The prefix may be null, and is no format.
     static void ZODOUTHEXBUF(const wchar_t* prefix, const unsigned char* bytes, unsigned long count);
@@ -80,6 +97,12 @@ public:
         g_LogFile.Open(flushEvery, append, timeStamps);
     }
     static void StopLog() { g_LogFile.Close(); }
+
+    /// An entry of the log, as `CLogFile::Write` makes it, with its arguments checked.
+    template <class... Args>
+    static void Log(zo::FormatOf<wchar_t, Args...> format, Args... args) {
+        g_LogFile.Write(format.Text(), args...);
+    }
     static void FlushLog() { g_LogFile.Flush(); }
     static const wchar_t* LogFile() { return g_LogFile.Filename(); }
 

@@ -44,9 +44,8 @@ int ZoCommSer::OpenCmd(CZoError* err) {
                      static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     const bool opened = OpenPort(err);
     if (opened && m_bLog) {
-        ZoDebug::g_LogFile.Write(L"COM Port %s : %s Open : BaudRate %d, Parity %d", m_friendlyName,
-                                 m_devicePath, static_cast<unsigned>(m_dwBaud),
-                                 static_cast<unsigned>(m_dwParity));
+        ZoDebug::Log(L"COM Port %s : %s Open : BaudRate %d, Parity %d", m_friendlyName, m_devicePath,
+                     static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     }
     ZoDebug::ZODOUT7("Leaving ZoCommSer::OpenCmd this=%x, m_dwBaud=%d, m_dwParity=%d\r\n", zo::Low32(this),
                      static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));

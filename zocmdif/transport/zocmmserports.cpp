@@ -28,7 +28,8 @@ void ReplaceList(std::unique_ptr<PortList> list) {
     ReleaseSRWLockExclusive(&g_listLock);
 }
 
-bool ReportFailure(const char* format) {
+/// The format shows the error number.
+bool ReportFailure(zo::DebugFormat<unsigned> format) {
     ZoDebug::ZODOUT0(format, static_cast<unsigned>(GetLastError()));
     return false;
 }

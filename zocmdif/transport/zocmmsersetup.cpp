@@ -80,11 +80,11 @@ bool ZoCommSer::ApplyLineSettings(void* port, CZoError* err) {
     ZoDebug::ZODOUT5("\r\nZoCommSer::SetupSerComm - Setting BaudRate to %d, Parity to %d\r\n",
                      static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
     if (m_bLog) {
-        ZoDebug::ZOLOGERR("ZoCommSer::SetupSerComm - Error Port %s : %s SetCommState Result %d",
+        ZoDebug::LogError("ZoCommSer::SetupSerComm - Error Port %s : %s SetCommState Result %d",
                           m_friendlyName, m_devicePath, static_cast<unsigned>(error));
-        ZoDebug::g_LogFile.Write(
-            L"ZoCommSer::SetupSerComm - Error Port %s : %s Setting BaudRate to %d, Parity to %d",
-            m_friendlyName, m_devicePath, static_cast<unsigned>(m_dwBaud), static_cast<unsigned>(m_dwParity));
+        ZoDebug::Log(L"ZoCommSer::SetupSerComm - Error Port %s : %s Setting BaudRate to %d, Parity to %d",
+                     m_friendlyName, m_devicePath, static_cast<unsigned>(m_dwBaud),
+                     static_cast<unsigned>(m_dwParity));
     }
     return false;
 }

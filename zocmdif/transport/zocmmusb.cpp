@@ -12,8 +12,8 @@ void ReportFailedCall(const wchar_t* call, DWORD error) {
     const int level = std::wstring_view(call).ends_with(L"Error") ? 0 : 5;
     if (!ZoDebug::IsOn(level)) return;
     const wchar_t* const text = _wcserror(static_cast<int>(error));
-    ZoDebug::ZODOUT("ZoCommUSB::ReadCmd - %s %d : %s\n", call, static_cast<unsigned>(error),
-                    text ? text : L"unable to parse");
+    ZoDebug::ZODebugOut(level, "ZoCommUSB::ReadCmd - %s %d : %s\n", call, static_cast<unsigned>(error),
+                        text ? text : L"unable to parse");
 }
 
 }  // namespace

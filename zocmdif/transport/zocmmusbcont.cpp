@@ -79,10 +79,10 @@ void ZoCommUSB::HandUpUntilStopped(CZoError& err) {
         const DWORD readError = m_readError.exchange(ERROR_SUCCESS);
         int filled = m_filledSlots;
         if (filled > 1) {
-            const wchar_t* const line =
+            constexpr zo::WideDebugFormat<int, int> kLine =
                 L"ZoCommUSB::ContLoop - Buffer indices out of sync: local %d, signaled %d\n";
-            ZoDebug::ZODOUT5(line, index, m_nSignaledIndex.load());
-            ZoDebug::g_LogFile.Write(line, index, m_nSignaledIndex.load());
+            ZoDebug::ZODOUT5(kLine, index, m_nSignaledIndex.load());
+            ZoDebug::Log(kLine, index, m_nSignaledIndex.load());
         }
         for (; filled > 0 && !self.IsStopped(); --filled) {
             HandUpSlot(index, err);
@@ -104,7 +104,7 @@ void ZoCommUSB::HandUpSlot(int index, CZoError& err) {
         return ReportBadHeader(slot, err);
     }
 
-    if (!slot.m_bReady) ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop: pReady FALSE index %d\r\n", index);
+    if (!slot.m_bReady) ZoDebug::Log(L"ZoCommUSB::ContLoop: pReady FALSE index %d\r\n", index);
     if (Dumps()) {
         wchar_t logLabel[64];
         zo::FormatTo(logLabel, L"ZoCommUSB::ContLoop - read index %d", index);
@@ -119,8 +119,8 @@ void ZoCommUSB::ReportBadHeader(const CZoCommBufferInfo& slot, CZoError& err) {
     ZoDebug::ZODOUT1("count %d\t index %d\t", static_cast<unsigned>(slot.m_dwSize), slot.m_nIndex);
     ZoDebug::ZODOUTHEXBUF1(L"ZoCommUSB::ContLoop - Header ERROR: ", slot.m_ucData, slot.m_dwSize);
     if (m_bLog) {
-        ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t",
-                                 static_cast<unsigned>(slot.m_dwSize), slot.m_nIndex);
+        ZoDebug::Log(L"ZoCommUSB::ContLoop - Header ERROR: count %d\t index %d\t",
+                     static_cast<unsigned>(slot.m_dwSize), slot.m_nIndex);
     }
     zo::LogHeaderFailure(L"USB", {slot.m_ucData, slot.m_dwSize}, &err);
     err.SetExtra(ZoDebug::SZDebug());
@@ -134,6 +134,6 @@ void ZoCommUSB::ReportError(int index, CZoError& err) {
     if (self.IsStopped()) return;
     self.CallBack([&] { PostAsyncError(index, &err); });
     if (!m_bLog) return;
-    ZoDebug::g_LogFile.Write(L"ZoCommUSB::ContLoop - Error: %s", err.Parse());
+    ZoDebug::Log(L"ZoCommUSB::ContLoop - Error: %s", err.Parse());
     ZoDebug::FlushLog();
 }

@@ -56,9 +56,10 @@ bool ZoCommUSB::ClaimSlot(CZoCommBufferInfo& slot) {
     const zo::Worker& self = *zo::Worker::Current();
     const bool ringIsFull = m_filledSlots == kRingSize;
     if (ringIsFull) {
-        const wchar_t* const line = L"ZoCommUSB::ContWorkerThread - OVERFLOW index %d!!!!!!!!!!!\n";
-        ZoDebug::ZODOUT1(line, slot.m_nIndex);
-        ZoDebug::g_LogFile.Write(line, slot.m_nIndex);
+        constexpr zo::WideDebugFormat<int> kLine =
+            L"ZoCommUSB::ContWorkerThread - OVERFLOW index %d!!!!!!!!!!!\n";
+        ZoDebug::ZODOUT1(kLine, slot.m_nIndex);
+        ZoDebug::Log(kLine, slot.m_nIndex);
     }
     while (m_filledSlots == kRingSize) {
         if (self.WaitFor(m_slotFreed.Get(), INFINITE) != WAIT_OBJECT_0) return false;
@@ -107,10 +108,11 @@ void CALLBACK ZoCommUSB::ReadComplete(DWORD error, DWORD count, OVERLAPPED* over
         ZoDebug::ZODOUT5("ZoCommUSB::ReadComplete - index %d cancelled\n", slot.m_nIndex);
     } else if (error != ERROR_SUCCESS) {
         link.m_readError = error;
-        const wchar_t* const line = L"ZoCommUSB::ReadComplete - iocount ? index %d ERROR %d : %s\n";
+        constexpr zo::WideDebugFormat<int, unsigned, const wchar_t*> kLine =
+            L"ZoCommUSB::ReadComplete - iocount ? index %d ERROR %d : %s\n";
         const wchar_t* const text = _wcserror(static_cast<int>(error));
-        ZoDebug::ZODOUT0(line, slot.m_nIndex, static_cast<unsigned>(error), text);
-        ZoDebug::g_LogFile.Write(line, slot.m_nIndex, static_cast<unsigned>(error), text);
+        ZoDebug::ZODOUT0(kLine, slot.m_nIndex, static_cast<unsigned>(error), text);
+        ZoDebug::Log(kLine, slot.m_nIndex, static_cast<unsigned>(error), text);
     } else {
         if (!zo::BeginsHeaderPattern(slot.m_ucData[0])) {
             ZoDebug::ZODOUT1("ZoCommUSB::ReadComplete iocount ? num %d index %d g_pBuf[0] = %x\r\n",
