@@ -6,6 +6,7 @@
 #include "zocmdif/devmodel/zobitfield.h"
 #include "zocmdif/foundation/zodebug.h"
 #include "zocmdif/foundation/zoformat.h"
+#include "zocmdif/foundation/zoformatcheck.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ unsigned long BoardBits(const tagBITERR& report, int board) {
 }
 
 template <class... Args>
-void AppendLine(std::wstring& text, const wchar_t* format, Args... args) {
+void AppendLine(std::wstring& text, zo::FormatOf<wchar_t, Args...> format, Args... args) {
     wchar_t line[kLineSize];
-    zo::FormatTo(line, format, args...);
+    zo::FormatTo(line, format.Text(), args...);
     text += line;
 }
 

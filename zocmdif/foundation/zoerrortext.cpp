@@ -5,6 +5,7 @@
 
 #include "zocmdif/foundation/zoerror.h"
 #include "zocmdif/foundation/zoformat.h"
+#include "zocmdif/foundation/zoformatcheck.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ const wchar_t* CZoError::Parse() const {
     const int devError = fields.devError;
 
     std::span<wchar_t> rest = g_szMsg;
-    const auto append = [&rest](const wchar_t* format, auto... args) {
-        rest = rest.subspan(std::min(zo::FormatTo(rest, format, args...), rest.size() - 1));
+    const auto append = [&rest]<class... Args>(zo::FormatOf<wchar_t, Args...> format, Args... args) {
+        rest = rest.subspan(std::min(zo::FormatTo(rest, format.Text(), args...), rest.size() - 1));
     };
 
     if (fields.command[0]) append(L"%s : ", fields.command);
