@@ -76,7 +76,15 @@ auto CommandValue(const T& value) {
 }
 
 inline const char* FormatArgument(const std::string& text) { return text.c_str(); }
-auto FormatArgument(Scalar auto value) { return value; }
+/// The command table's formats read numbers as 32-bit integers and doubles, so no wider number may reach
+/// them.
+auto FormatArgument(Scalar auto value) {
+    using format_check::Fits;
+    using format_check::Reads;
+    static_assert(Fits<decltype(value)>(Reads::kInt32) || Fits<decltype(value)>(Reads::kDouble),
+                  "a command's formats read numbers as 32-bit integers and doubles");
+    return value;
+}
 
 /// Passes a step's result on, with a debug line if it failed.
 inline bool Noted(int succeeded, DebugFormat<> failure) {
