@@ -55,6 +55,7 @@ std::vector<Bytes> VirtualTracker::Receive(const Bytes& bytes) {
         if (IsStray(m_state.model, m_input)) m_input.clear();
         if (!IsWholeCommand(m_state.model, m_input)) continue;
         m_commands.push_back(std::exchange(m_input, {}));
+        m_arrivals.push_back(std::chrono::steady_clock::now());
         if (Bytes reply = Serve(m_commands.back()); !reply.empty()) replies.push_back(std::move(reply));
     }
     return replies;
@@ -78,7 +79,13 @@ std::vector<std::string> VirtualTracker::Commands() const {
 
 std::vector<std::string> VirtualTracker::TakeCommands() {
     const std::lock_guard lock(m_mutex);
+    m_arrivals.clear();
     return std::exchange(m_commands, {});
+}
+
+double VirtualTracker::GapMs(std::size_t earlier, std::size_t later) const {
+    const std::lock_guard lock(m_mutex);
+    return std::chrono::duration<double, std::milli>(m_arrivals.at(later) - m_arrivals.at(earlier)).count();
 }
 
 void VirtualTracker::Ignore(std::string_view prefix, Repeat repeat) {

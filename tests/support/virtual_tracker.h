@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ public:
     std::vector<std::string> Commands() const;
     /// The same, and forgets them.
     std::vector<std::string> TakeCommands();
+    /// Milliseconds from the arrival of command `earlier` to that of command `later`, numbered as in
+    /// `Commands()`. A command arrives with its last byte. Throws if either is not there.
+    double GapMs(std::size_t earlier, std::size_t later) const;
 
     // Each of the next three catches commands that begin with `prefix` and keeps them from taking effect.
     // "R3" catches only the setting, "R\r" only the reading. The oldest matching rule applies.
@@ -69,8 +74,13 @@ private:
     TrackerState m_state;
     std::string m_input;  ///< A command that is not complete yet.
     std::vector<std::string> m_commands;
+    std::vector<std::chrono::steady_clock::time_point> m_arrivals;  ///< One for each of `m_commands`.
     std::vector<Rule> m_rules;
 };
+
+/// How much sooner than asked a wait of the library may seem to end by the clock of `GapMs`, for the
+/// granularity of the clocks.
+inline constexpr double kClockSlackMs = 2;
 
 /// How a KELMARDON command begins, as the prefix of a rule.
 inline std::string BinaryPrefix(int station, char letter) {
