@@ -8,6 +8,9 @@
 namespace zo::test {
 namespace {
 
+/// How long the tracker takes to rewrite its stored configurations, after a save or a select.
+constexpr double kStorageWriteMs = 3000;
+
 TEST(Label, IsStoredOnlyIfTheTrackerKeepsAllOfIt) {
     Desk desk;
     EXPECT_TRUE(desk.host.CmdSetConfigLabel("100%s of Lab, 2"));
@@ -45,6 +48,7 @@ TEST(Slots, SavingIntoAnotherSlotDoesNotSelectIt) {
     Desk desk;
     desk.tracker.With([](TrackerState& state) { state.settings.label = "Lab"; });
     EXPECT_TRUE(desk.host.CmdSaveConfiguration(ZOSLOT_2));
+    EXPECT_GE(desk.tracker.GapMs(0, 1), kStorageWriteMs - kClockSlackMs);
     EXPECT_EQ(desk.Sent(), "^K2\r ^X\r");
     EXPECT_STREQ(desk.host.NamedConfigs().SlotLabel(ZOSLOT_2), "Lab");
 }
@@ -52,6 +56,8 @@ TEST(Slots, SavingIntoAnotherSlotDoesNotSelectIt) {
 TEST(Slots, SavingIntoTheStartUpSlotSelectsItAgain) {
     Desk desk;
     EXPECT_TRUE(desk.host.CmdSaveConfiguration(ZOSLOT_0));
+    EXPECT_GE(desk.tracker.GapMs(0, 1), kStorageWriteMs - kClockSlackMs);
+    EXPECT_GE(desk.tracker.GapMs(2, 3), kStorageWriteMs - kClockSlackMs);
     EXPECT_EQ(desk.Sent(), "^K0\r ^X\r ^W0\r ^X\r");
 }
 
@@ -67,6 +73,7 @@ TEST(Slots, SelectingFailsIfAnotherSlotStaysTheStartUpSlot) {
     Desk desk;
     desk.Reply("^W", {});
     EXPECT_FALSE(desk.host.CmdSelectConfiguration(ZOSLOT_3, &desk.err));
+    EXPECT_GE(desk.tracker.GapMs(0, 1), kStorageWriteMs - kClockSlackMs);
     EXPECT_EQ(desk.Sent(), "^W3\r ^X\r");
     EXPECT_EQ(desk.err.Code(), ZOERR_COMMAND_FAILED);
     EXPECT_EQ(desk.err.Command(), L"^W");
