@@ -405,6 +405,8 @@ TEST(SerialSettings, AreOnlyStoredWithoutAConnection) {
 }
 
 TEST(SerialSettings, ReopenTheSamePortOnlyWhenTheyChange) {
+    // The tracker takes so long to change its line before the port follows.
+    constexpr double kLineChangeMs = 500;
     Desk desk(Model::kCorvane, 2, ZOCNX_SERIAL);
     desk.Config().SerialInfo().SetPortNum(7);
     EXPECT_TRUE(desk.host.CmdSetSerialPortConfig({ZOBAUD_115200, ZOPARITY_NONE}));
@@ -412,6 +414,7 @@ TEST(SerialSettings, ReopenTheSamePortOnlyWhenTheyChange) {
     EXPECT_EQ(desk.host.linksMade, 1);
 
     EXPECT_TRUE(desk.host.CmdSetSerialPortConfig({ZOBAUD_9600, ZOPARITY_ODD}));
+    EXPECT_GE(desk.tracker.GapMs(0, 1), kLineChangeMs - kClockSlackMs);
     EXPECT_THAT(desk.Sent(), testing::StartsWith("^O96,1\r 01pq"));
     EXPECT_EQ(desk.host.serialOfLink, CZoSerialInfo(ZOBAUD_9600, ZOPARITY_ODD, 7));
     EXPECT_TRUE(desk.host.IsReady());
