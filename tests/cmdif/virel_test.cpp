@@ -8,6 +8,10 @@
 namespace zo::test {
 namespace {
 
+/// How long the tracker takes to take in a marker, and to let one go.
+constexpr double kInstallMs = 3000;
+constexpr double kUninstallMs = 1000;
+
 /// Three receptors, of which the first is aligned, and markers 1 to 3 launched.
 struct Virel : testing::Test, Desk {
     Virel() : Desk(Model::kVirel, 3) {}
@@ -203,6 +207,7 @@ TEST_F(Virel, InstallsAnEscapedBlock) {
     Bytes block = Words({13, 4}) + Field("NEW-1\r", 16) + Zeros(36);
     const Bytes original = block;
     EXPECT_TRUE(host.CmdVRInstallMarker(block.data(), block.size()));
+    EXPECT_GE(tracker.GapMs(0, 1), kInstallMs - kClockSlackMs);
     EXPECT_EQ(block, Words({0xAA, 4}) + Field("NEW-1\xAB", 16) + Zeros(36));
     EXPECT_EQ(SentBytes(), Text("I") + U8(0) + block + Text("\rM\r\0250\rN1\rN2\rN3\r"));
     EXPECT_EQ(tracker.Snapshot().lastInstallBlock, original);
@@ -225,6 +230,8 @@ TEST_F(Virel, UninstallsOnlyIfOneMarkerIsGone) {
     Ignore("^I");
     EXPECT_TRUE(Fails(host.CmdVRMrkUninstall(2, &err), ZOERR_COMMAND_FAILED));
     EXPECT_TRUE(host.CmdVRMrkUninstall(2));
+    EXPECT_GE(tracker.GapMs(0, 1), kUninstallMs - kClockSlackMs);
+    EXPECT_GE(tracker.GapMs(2, 3), kUninstallMs - kClockSlackMs);
     EXPECT_EQ(Sent(), "^I" ZO_ACCESS_NUMBER_B ",2\r M\r ^I" ZO_ACCESS_NUMBER_B ",2\r M\r ^U0\r N1\r N3\r");
     EXPECT_EQ(host.VRInMrkArray().Count(), 2);
     EXPECT_FALSE(Marker(2).Active());
