@@ -8,6 +8,8 @@ namespace zo::test {
 namespace {
 
 constexpr char kWhoAmI[] = "\x16\r";
+/// How long a KELMARDON that has answered the probe needs before it can say what it is.
+constexpr double kKelmardonSettleMs = 4000;
 
 /// Notes each write as it comes, which a tracker that joins them into commands cannot.
 struct Tap : Device {
@@ -100,12 +102,16 @@ TEST(Recognition, FailsOnATrackerThatStaysWithTextOrWillNotSayWhatItIs) {
     EXPECT_EQ(link.err.Code(), ZOERR_READ_TIMEOUT);
 }
 
-TEST(Recognition, ReportsTheErrorOfAKelmardonThatFailsItsWhoAmI) {
+TEST(Recognition, WaitsForAKelmardonAndReportsTheErrorOfItsWhoAmI) {
     Opened link(Model::kKelmardon);
     link.tracker.Answer(BinaryPrefix(0xFF, '\x16'), Record("KD", 0, '\x16', {}, 'u'),
                         VirtualTracker::kAlways);
     EXPECT_FALSE(link.host.FlushIF(&link.err));
     EXPECT_EQ(link.err.Code(), ZOERR_DEVICE_REPORTED);
+
+    // The probe is the who-am-I command itself, and the answer to it has to wait.
+    EXPECT_EQ(link.tracker.Commands(), std::vector<std::string>(2, std::string("**\xFF\x16\0\0\0\0", 8)));
+    EXPECT_GE(link.tracker.GapMs(0, 1), kKelmardonSettleMs - kClockSlackMs);
 }
 
 TEST(Recognition, KeepsTheSensorsSettingsForAReconnectionWithoutAPull) {
