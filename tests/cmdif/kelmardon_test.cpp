@@ -295,10 +295,18 @@ TEST_F(Kelmardon, WritesAWholeRecordOnlyOnceItIsPrepared) {
     EXPECT_TRUE(Fails(host.CmdKDSetStaTwirlInfo(2, info, &err), ZOERR_COMMAND_FAILED));
 }
 
-TEST_F(Kelmardon, BurnsAPromWhateverItAnswers) {
+TEST_F(Kelmardon, BurnsAPromWhateverItAnswersAndThenWaitsForIt) {
+    constexpr double kBurnMs = 1000;
+    tracker.With([](TrackerState& state) { state.settings.poseFilter = 3; });
     tracker.Answer(BinaryPrefix(1, kCtrlP), Text("?"));
     EXPECT_TRUE(host.CmdKDBurnStaProm(1));
-    EXPECT_EQ(SentBytes(), Command(1, kCtrlP));
+
+    // Neither the PROM nor the answer to the burn gets in the way of the next command.
+    unsigned char filter = 0;
+    EXPECT_TRUE(host.CmdKDReadFilter(filter));
+    EXPECT_EQ(filter, 3);
+    EXPECT_GE(tracker.GapMs(0, 1), kBurnMs - kClockSlackMs);
+    EXPECT_EQ(SentBytes(), Command(1, kCtrlP) + Command(0, 'X'));
 }
 
 TEST_F(Kelmardon, RestartsAndIsThenDisconnected) {
