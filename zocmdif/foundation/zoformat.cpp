@@ -9,6 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "zocmdif/foundation/zoformatcheck.h"
+
 namespace zo {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kMaxFloatPrecision = 200;
 constexpr std::size_t kFloatDigits = 320 + kMaxFloatPrecision;  // The largest double has 309 whole digits.
 constexpr int kMaxWidth = 1 << 16;
 
-enum class Size { kDefault, kChar, kShort, kLong, kLongLong };
+using format_check::Size;
 
 /// Everything from a '%' up to its conversion letter.
 struct Conversion {
@@ -80,7 +82,7 @@ private:
             c.width = -c.width;
         }
         if (Take('.')) c.precision = std::max(ParseCount(), kNoPrecision);
-        c.size = ParseSize();
+        c.size = format_check::TakeSize(m_next);
         if (*m_next) c.letter = ConvertChar<char>(*m_next++);
         return c;
     }
@@ -103,16 +105,6 @@ private:
         int count = 0;
         while (*m_next >= '0' && *m_next <= '9') count = std::min(count * 10 + (*m_next++ - '0'), kMaxWidth);
         return count;
-    }
-
-    Size ParseSize() {
-        if (Take('h')) return Take('h') ? Size::kChar : Size::kShort;
-        if (Take('l')) return Take('l') ? Size::kLongLong : Size::kLong;
-        if (Take('w')) return Size::kLong;
-        if (Take('z') || Take('j') || Take('t')) return Size::kLongLong;
-        if (!Take('I') || (Take('3') && Take('2'))) return Size::kDefault;
-        if (Take('6')) Take('4');
-        return Size::kLongLong;
     }
 
     void Convert(const Conversion& c) {
@@ -140,8 +132,7 @@ private:
     }
 
     static bool TakesWide(const Conversion& c) {
-        if (c.size != Size::kDefault) return c.size == Size::kLong;
-        return std::is_same_v<Char, wchar_t> != c.UpperCase();
+        return format_check::TakesWide<Char>(c.size, c.UpperCase());
     }
 
     unsigned long long NextUnsigned(Size size) {

@@ -21,6 +21,33 @@
 namespace zo {
 namespace format_check {
 
+/// The size prefix of a conversion.
+enum class Size { kDefault, kChar, kShort, kLong, kLongLong };
+
+/// Takes the size prefix that `next` points at, if there is one. The formatter reads sizes with this too.
+template <class Char>
+constexpr Size TakeSize(const Char*& next) {
+    const auto take = [&next](char c) {
+        if (*next != static_cast<Char>(c)) return false;
+        ++next;
+        return true;
+    };
+    if (take('h')) return take('h') ? Size::kChar : Size::kShort;
+    if (take('l')) return take('l') ? Size::kLongLong : Size::kLong;
+    if (take('w')) return Size::kLong;
+    if (take('z') || take('j') || take('t')) return Size::kLongLong;
+    if (!take('I') || (take('3') && take('2'))) return Size::kDefault;
+    if (take('6')) take('4');
+    return Size::kLongLong;
+}
+
+/// Whether a %c or %s (`upperCase` for %C or %S) of this size reads wide characters, in a text of `Meaning`.
+template <class Meaning>
+constexpr bool TakesWide(Size size, bool upperCase) {
+    if (size != Size::kDefault) return size == Size::kLong;
+    return std::is_same_v<Meaning, wchar_t> != upperCase;
+}
+
 /// What a conversion reads from the arguments.
 enum class Reads { kNothing, kInt32, kInt64, kDouble, kNarrowText, kWideText, kPointer, kEnd };
 
@@ -78,8 +105,6 @@ public:
     }
 
 private:
-    enum class Size { kDefault, kChar, kShort, kLong, kLongLong };
-
     constexpr bool Take(char c) {
         if (*m_next != static_cast<Char>(c)) return false;
         ++m_next;
@@ -94,23 +119,13 @@ private:
         while (Is('-') || Is('0') || Is('#') || Is('+') || Is(' ')) ++m_next;
         ParseCount();
         if (Take('.')) ParseCount();
-        const Size size = ParseSize();
+        const Size size = TakeSize(m_next);
         if (*m_next) Add(ReadsFor(*m_next++, size));
     }
 
     constexpr void ParseCount() {
         if (Take('*')) return Add(Reads::kInt32);
         while (*m_next >= static_cast<Char>('0') && *m_next <= static_cast<Char>('9')) ++m_next;
-    }
-
-    constexpr Size ParseSize() {
-        if (Take('h')) return Take('h') ? Size::kChar : Size::kShort;
-        if (Take('l')) return Take('l') ? Size::kLongLong : Size::kLong;
-        if (Take('w')) return Size::kLong;
-        if (Take('z') || Take('j') || Take('t')) return Size::kLongLong;
-        if (!Take('I') || (Take('3') && Take('2'))) return Size::kDefault;
-        if (Take('6')) Take('4');
-        return Size::kLongLong;
     }
 
     static constexpr Reads ReadsFor(Char letter, Size size) {
@@ -126,9 +141,7 @@ private:
         if (is("p")) return Reads::kPointer;
         if (!is("sS")) return Reads::kNothing;
         const bool upperCase = letter == static_cast<Char>('S');
-        const bool wide =
-            size != Size::kDefault ? size == Size::kLong : std::is_same_v<Meaning, wchar_t> != upperCase;
-        return wide ? Reads::kWideText : Reads::kNarrowText;
+        return TakesWide<Meaning>(size, upperCase) ? Reads::kWideText : Reads::kNarrowText;
     }
 
     constexpr void Add(Reads reads) {
